@@ -1,0 +1,17 @@
+// Player progress (items are filled in with treasure boxes).
+#include "events/items.h"
+
+PlayerProgress progress;
+int32_t floorProgress[kFloorCount][3];
+int32_t boxContent[kFloorCount];
+
+void resetProgress() {
+    progress = PlayerProgress{};
+    progress.mp = 16;
+    progress.maxMp = 16;
+    progress.shotLevel[0] = 1;
+    for (int f = 0; f < kFloorCount; ++f) {
+        floorProgress[f][0] = floorProgress[f][1] = floorProgress[f][2] = 0;
+        boxContent[f] = -1;
+    }
+}

@@ -1,0 +1,129 @@
+// Start-up, the main loop with its scene dispatch, and shutdown.
+#include "frame/program.h"
+
+#include "enemies/enemies.h"
+#include "events/items.h"
+#include "frame/assets.h"
+#include "frame/config.h"
+#include "frame/debug_file.h"
+#include "frame/dynstring.h"
+#include "frame/floor_change.h"
+#include "frame/input.h"
+#include "frame/save.h"
+#include "menus/menus.h"
+#include "platform/platform.h"
+#include "player/player.h"
+#include "scenes/story.h"
+#include "scenes/title.h"
+#include "world/play.h"
+#include "world/render.h"
+
+int32_t scene = Title;
+int32_t quitRequested = 0;
+int32_t windowMode = 1;
+int32_t noHardwareAcceleration = 0;
+int32_t fadeFrom = -1, fadeTo = -1;
+int32_t spareScreen = -1;
+int32_t menuScreen = -1;
+int32_t pendingFade = 0;
+int32_t fadeHold = 0;
+uint32_t frameMark = 0;
+int32_t slotNumber = 0;
+int32_t spareFlag = 0;
+
+namespace {
+
+constexpr int W = platform::kScreenWidth;
+constexpr int H = platform::kScreenHeight;
+
+void captureScreenInto(int image) { platform::captureScreen(0, 0, W, H, image); }
+
+// Start-up up to the title (or a debug start). Returns -1 when the platform cannot start.
+int startUp(const char* baseFolder) {
+    baseDir.assign(baseFolder);
+    platform::setBaseFolder(baseDir.c_str());
+    setBuiltInBindings();
+    windowMode = 1;
+    if (fileExists(dataPath("/save/config.ini"))) readConfigFile();
+
+    platform::WindowSettings settings;
+    settings.title = kWindowTitle;
+    settings.windowed = windowMode;
+    settings.noHardwareAcceleration = noHardwareAcceleration;
+    if (platform::initialise(settings) != 0) return -1;
+
+    frameMark = platform::clockMs();
+    // The logo goes straight into the fade target and fades in from black.
+    fadeTo = platform::loadImage(dataPath("/data/circle_logo.png").c_str());
+    platform::clearScreen();
+    fadeFrom = platform::createImage(W, H);
+    spareScreen = platform::createImage(W, H);
+    captureScreenInto(fadeFrom);
+    runFade(0);
+
+    loadAssetTables();
+    menuScreen = platform::createImage(W, H);
+    loadSoundEffects();
+    applyVolume(volumePercent, VolumeScope::All);
+    loadFixedEnemyTemplates();
+    resetNewGame();
+    scene = Title;
+    slotNumber = 0;
+    spareFlag = 0;
+
+    bool debugStart = false;
+    if (fileExists(dataPath("/debug.ini")) && readDebugFile() == 1) {
+        player.life = player.maxLife;
+        progress.mp = 0;
+        changeFloor(startPoint, 1, 0);
+        debugStart = true;
+    }
+    platform::waitMs(400);
+
+    captureScreenInto(fadeFrom);
+    platform::clearScreen();
+    captureScreenInto(fadeTo);
+    runFade(0);
+    pendingFade = 2;
+    fadeHold = 0;
+    captureScreenInto(fadeFrom);
+    reloadDarknessOverlay();
+    if (!debugStart) enterTitle();
+    return 0;
+}
+
+}  // namespace
+
+void runSceneFrame() {
+    switch (scene) {
+    case Title: titleFrame(); break;
+    case Play: playFrame(); break;
+    case PauseMenu: pauseMenuFrame(); break;
+    case Shop: shopFrame(); break;
+    case Opening: openingFrame(); break;
+    case Ending: endingFrame(); break;
+    default: break;   // an unknown scene shows a black frame
+    }
+}
+
+int runProgram(const char* baseFolder) {
+    if (startUp(baseFolder) != 0) return -1;
+    for (;;) {
+        if (pumpFrame() == 1) break;
+        if (quitRequested == 1) break;
+        waitFrame();
+        readInput();
+        platform::clearScreen();
+        runSceneFrame();
+        if (pendingFade > 0 && fadeHold == 0) {
+            captureScreenInto(fadeTo);
+            runFade(pendingFade - 1);
+            pendingFade = 0;
+        }
+        fadeHold = 0;
+        platform::presentFrame();
+    }
+    platform::freeAllImages();
+    platform::shutdown();
+    return 0;
+}

@@ -1,0 +1,47 @@
+// Controls of the headless backend: scripted input, frame limit, screenshots, sound log.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform::headless {
+
+// One input sample: the pad bits held and whether the Escape key is down.
+struct InputSample {
+    int padBits = 0;
+    bool escape = false;
+};
+
+// Parses an input script ("N KEYS" per line, KEYS "-" or keys joined by '+'; '#' comments).
+// False with a message naming the line when the script is malformed.
+bool parseInputScript(const std::string& text, std::vector<InputSample>& samples,
+                      std::string& error);
+
+struct Options {
+    std::vector<InputSample> input;
+    long frameLimit = 100000;                       // stop after this many presented frames
+    uint64_t seed = 1;
+    std::vector<std::pair<long, std::string>> shots;  // presented frame (1-based) -> PNG path
+};
+
+void configure(const Options& options);
+
+// Thrown by presentFrame once the frame limit is reached; the runner catches it.
+struct FrameLimitReached {};
+
+long framesPresented();
+// Input samples consumed so far.
+long samplesRead();
+
+// Sounds started so far: presented-frame number and file name.
+struct SoundPlay {
+    long frame;
+    std::string name;
+};
+const std::vector<SoundPlay>& soundLog();
+
+// Writes the current back buffer as a PNG. False on failure.
+bool writeScreenshot(const std::string& path);
+
+}  // namespace platform::headless

@@ -1,0 +1,11 @@
+// The player record (movement is filled in with floor play).
+#include "player/player.h"
+
+Player player;
+
+void resetPlayer() {
+    player = Player{};
+    player.facing = 1;
+    player.ridingLift = -1;
+    player.life = player.maxLife = 1;
+}
