@@ -2,7 +2,9 @@
 // and frame pacing.
 #include <SDL.h>
 
+#include <chrono>
 #include <ctime>
+#include <thread>
 
 #include "platform/internal.h"
 #include "platform/platform.h"
@@ -22,6 +24,8 @@ uint64_t g_perfFrequency = 1;
 uint64_t g_nextDeadline = 0;               // in performance-counter ticks
 
 constexpr int kStickDeadZone = 12000;
+// The pacer sleeps until this close to a frame deadline and spins the rest.
+constexpr uint64_t kSpinMicroseconds = 400;
 
 uint64_t perfNow() { return SDL_GetPerformanceCounter() - g_perfStart; }
 
@@ -170,12 +174,13 @@ void waitForNextFrame(uint32_t frameMark) {
         if (now > paced + f / 20) paced = now;   // far behind (a stall): start afresh
         if (paced > deadline) deadline = paced;
     }
-    // Sleep until about 2 ms before the deadline, then spin the rest.
+    // Sleep until just before the deadline, then spin the last fraction of a millisecond.
     for (;;) {
         now = perfNow();
         if (now >= deadline) break;
-        uint64_t leftMs = (deadline - now) * 1000 / f;
-        if (leftMs > 2) SDL_Delay(static_cast<Uint32>(leftMs - 2));
+        uint64_t leftUs = (deadline - now) * 1000000 / f;
+        if (leftUs > kSpinMicroseconds)
+            std::this_thread::sleep_for(std::chrono::microseconds(leftUs - kSpinMicroseconds));
     }
     while (clockMs() - frameMark < 16) {
     }

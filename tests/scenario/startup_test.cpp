@@ -10,8 +10,9 @@ namespace {
 
 // Logo fade in (33 frames), 400 ms, fade to black (33), the title's own fade to black (33).
 constexpr long kStartupFrames = 99;
-// The clock when the first main-loop frame is drawn: 99 frames and one frame wait, plus 400 ms.
-constexpr long kFirstTitleFrameMs = 100 * 16 + 400;
+// The clock when the first main-loop frame is drawn: 100 frame waits and the 400 ms pause,
+// less the one wait that the pause already covered (the frame after it finds 16 ms passed).
+constexpr long kFirstTitleFrameMs = 99 * 16 + 400;
 
 TEST(Startup, AnEmptyFolderRunsWithEveryAssetMissing) {
     auto base = scenario::tempDir("empty");
