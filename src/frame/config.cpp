@@ -1,5 +1,54 @@
-// Reading and writing the settings file (filled in with the settings file work).
+// Reading and writing the settings file.
 #include "frame/config.h"
 
-void readConfigFile() {}
-void writeConfigFile() {}
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "frame/assets.h"
+#include "frame/dynstring.h"
+#include "frame/input.h"
+#include "frame/profile_file.h"
+#include "frame/program.h"
+
+namespace {
+
+constexpr const char* kSection = "Config";
+
+// The keys in reading and writing order, with the default a missing key takes.
+struct ConfigKey {
+    const char* key;
+    const char* fallback;
+};
+constexpr ConfigKey kScreenMode{"スクリーンモード", "0"};
+constexpr ConfigKey kVolume{"BGMボリューム", "80"};
+constexpr ConfigKey kBindingKeys[LogicalButtonCount] = {
+    {"決定", "1"},     {"キャンセル", "2"}, {"ジャンプ", "2"},      {"ショット", "3"},
+    {"ショットチェンジ", "0"}, {"ダッシュ", "4"},   {"メニュー表示", "8"},
+};
+constexpr ConfigKey kNoAcceleration{"3Dアクセラレータを使用しない", "0"};
+
+DynString configPath() { return dataPath("/save/config.ini"); }
+
+int readInt(const ConfigKey& k) {
+    return toInt(readProfileString(configPath(), kSection, k.key, k.fallback));
+}
+
+}  // namespace
+
+void readConfigFile() {
+    if (readInt(kScreenMode) == 1) windowMode = 0;
+    volumePercent = readInt(kVolume);
+    for (int b = 0; b < LogicalButtonCount; ++b) bindings.button[b] = readInt(kBindingKeys[b]);
+    noHardwareAcceleration = readInt(kNoAcceleration);
+}
+
+bool writeConfigFile() {
+    std::vector<std::pair<std::string, std::string>> values;
+    values.emplace_back(kScreenMode.key, windowMode == 1 ? "0" : "1");
+    values.emplace_back(kVolume.key, std::to_string(volumePercent));
+    for (int b = 0; b < LogicalButtonCount; ++b)
+        values.emplace_back(kBindingKeys[b].key, std::to_string(bindings.button[b]));
+    values.emplace_back(kNoAcceleration.key, std::to_string(noHardwareAcceleration));
+    return writeProfileStrings(configPath(), kSection, values);
+}

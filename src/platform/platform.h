@@ -10,6 +10,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -126,5 +128,13 @@ int readDataBytes(void* buffer, int size, int file);
 int readDataLine(char* buffer, int size, int file);
 int atEndOfFile(int file);
 void closeDataFile(int file);
+
+// ---- text encodings ----------------------------------------------------------------------
+
+// The settings, message and shop files are Shift-JIS (code page 932); the game works in UTF-8.
+// Bytes that do not decode become '?'.
+std::string cp932ToUtf8(std::string_view text);
+// Characters code page 932 cannot hold become '?'.
+std::string utf8ToCp932(std::string_view text);
 
 }  // namespace platform
