@@ -10,38 +10,15 @@
 
 #include "platform/headless.h"
 #include "platform/platform.h"
+#include "support/test_files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-fs::path makeBase(const std::string& name) {
-    fs::path dir = fs::temp_directory_path() / ("milteq-" + name + "-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    return dir;
-}
-
-void writeBytes(const fs::path& path, const std::string& bytes) {
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-// A mono 16-bit PCM WAV of the given length in milliseconds at 22050 Hz.
-std::string wavBytes(int ms) {
-    const uint32_t rate = 22050, samples = rate * static_cast<uint32_t>(ms) / 1000;
-    std::string out;
-    auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) out += char((v >> (8 * i)) & 0xff); };
-    auto u16 = [&](uint16_t v) { out += char(v & 0xff); out += char(v >> 8); };
-    out += "RIFF";
-    u32(36 + samples * 2);
-    out += "WAVEfmt ";
-    u32(16); u16(1); u16(1); u32(rate); u32(rate * 2); u16(2); u16(16);
-    out += "data";
-    u32(samples * 2);
-    for (uint32_t i = 0; i < samples; ++i) u16(static_cast<uint16_t>((i % 50) * 400));
-    return out;
-}
+using testfiles::makeBase;
+using testfiles::wavBytes;
+using testfiles::writeBytes;
 
 class PlatformFiles : public ::testing::Test {
 protected:
