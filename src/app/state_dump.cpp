@@ -15,6 +15,7 @@
 #include "platform/platform.h"
 #include "player/player.h"
 #include "player/pools.h"
+#include "world/cells.h"
 #include "world/floor.h"
 #include "world/play.h"
 #include "world/render.h"

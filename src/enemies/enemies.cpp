@@ -3,6 +3,7 @@
 
 EnemyRecord EnemyPool[kEnemyCapacity];
 int32_t liveEnemyCount = 0;
+int32_t EnemySet = -1;
 int32_t bossDefeated[kBossFlagCount];
 
 void loadFixedEnemyTemplates() {}
@@ -11,3 +12,7 @@ void clearEnemies() {
     for (EnemyRecord& e : EnemyPool) e = EnemyRecord{};
     liveEnemyCount = 0;
 }
+
+void loadEnemySet(int) {}
+
+void spawnEnemy(int, int) {}

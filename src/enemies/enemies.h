@@ -16,9 +16,14 @@ struct EnemyRecord {
 
 extern EnemyRecord EnemyPool[kEnemyCapacity];
 extern int32_t liveEnemyCount;
+extern int32_t EnemySet;   // the enemy set whose kinds are loaded, -1 none
 extern int32_t bossDefeated[kBossFlagCount];
 
 // The fixed templates (traps, shooters, magic balls) and their pictures.
 void loadFixedEnemyTemplates();
-// Frees every slot of the pool.
+// Frees every slot of the pool and resets the enemies' shared counters.
 void clearEnemies();
+// Loads the kinds and pictures of an enemy set into the first eight templates.
+void loadEnemySet(int set);
+// Copies a template into a pool slot whose position the caller has set.
+void spawnEnemy(int slot, int templateIndex);

@@ -7,6 +7,14 @@
 
 constexpr int kAbilityCount = 24;
 
+// Index into abilityFlags (the item code minus 11).
+enum AbilityFlag : int32_t {
+    HoverDash = 0, JumpUp = 1, BreakPower = 2, BlastPower = 3, BlastGuard = 4, ImpactPower = 5,
+    ChainRing = 6, CreatePower = 7, TrueEye = 8, EternalCandle = 9, Hourglass = 10,
+    StabilityPendant = 11, FireRubyReplica = 12, AquaSapphireReplica = 13,
+    WindEmeraldReplica = 14, EarthDiamondReplica = 15, AirDash = 16,
+};
+
 struct PlayerProgress {
     int32_t mp, maxMp;
     int32_t selectedShot;      // 0 blaze, 1 gravity, 2 magical
@@ -17,6 +25,7 @@ struct PlayerProgress {
 };
 
 extern PlayerProgress progress;
+inline bool owns(AbilityFlag flag) { return progress.abilityFlags[flag] != 0; }
 // Per floor: switch taken, key taken, box opened.
 extern int32_t floorProgress[kFloorCount][3];
 // Item found in each floor's box, -1 while unopened.

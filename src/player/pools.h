@@ -1,4 +1,4 @@
-// The fixed object pools: player shots, enemy bullets, effects and timed blocks.
+// The fixed object pools: player shots, enemy bullets and effects.
 #pragma once
 
 #include <cstdint>
@@ -6,9 +6,12 @@
 constexpr int kPlayerShotCapacity = 64;
 constexpr int kEnemyBulletCapacity = 512;
 constexpr int kEffectCapacity = 256;
-constexpr int kTimedBlockCapacity = 32;
 
-extern int32_t playerShotCount, enemyBulletCount, effectCount, timedBlockCount;
+extern int32_t playerShotCount, enemyBulletCount, effectCount;
 
 // Marks every pooled object inactive.
 void clearPools();
+// Ends every enemy bullet.
+void clearEnemyBullets();
+// Ends every player shot, enemy bullet and effect (leaving a floor).
+void clearFloorPools();

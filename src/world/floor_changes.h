@@ -1,0 +1,12 @@
+// Floor-wide cell changes: the floor switch, hidden blocks made visible, beaten bosses and
+// the replica barriers, applied when they happen and again on every floor load.
+#pragma once
+
+// Rewrites every switch cell of the floor; withEffects 1 also bursts each changed cell.
+void floorSwitchChange(int withEffects);
+// With the True Eye owned, hidden blocks become visible solid blocks.
+void revealHiddenBlocks();
+// A beaten boss's floor: switch change applied, no enemies and no bullets.
+void clearBossFloor(int boss);
+// On the last floor, opens the barrier row of every replica owned.
+void replicaBarrierClear();
