@@ -7,6 +7,17 @@
 
 constexpr int kAbilityCount = 24;
 
+// What a floor object or a box holds; also the item icon's cell.
+enum ItemKind : int32_t {
+    SwitchObject = 4, KeyObject = 5, Coin = 6, MagicUp = 7, BlazeShotItem = 8,
+    GravityShotItem = 9, MagicalShotItem = 10, HoverDashItem = 11, JumpUpItem = 12,
+    BreakPowerItem = 13, BlastPowerItem = 14, BlastGuardItem = 15, ImpactPowerItem = 16,
+    ChainRingItem = 17, CreatePowerItem = 18, TrueEyeItem = 19, EternalCandleItem = 20,
+    HourglassItem = 21, StabilityPendantItem = 22, FireRubyReplicaItem = 23,
+    AquaSapphireReplicaItem = 24, WindEmeraldReplicaItem = 25, EarthDiamondReplicaItem = 26,
+    AirDashItem = 27, EmptyItem = 28, CheckFlag = 29,
+};
+
 // Index into abilityFlags (the item code minus 11).
 enum AbilityFlag : int32_t {
     HoverDash = 0, JumpUp = 1, BreakPower = 2, BlastPower = 3, BlastGuard = 4, ImpactPower = 5,
