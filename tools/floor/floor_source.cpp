@@ -505,11 +505,10 @@ std::string decompileFloor(const MapData& m, const Legend& defaults, const TileT
         if (!usedKeys.count(k)) freeKeys.push_back(k);
     }
     std::vector<std::pair<int32_t, int32_t>> missing;
+    std::set<std::pair<int32_t, int32_t>> seen;
     for (int i = 0; i < kMapFileColumns * kMapFileRows; ++i) {
         std::pair<int32_t, int32_t> pr{m.tiles[i], m.codes[i]};
-        if (!defaults.find(pr.first, pr.second) &&
-            std::find(missing.begin(), missing.end(), pr) == missing.end())
-            missing.push_back(pr);
+        if (seen.insert(pr).second && !defaults.find(pr.first, pr.second)) missing.push_back(pr);
     }
     int width = missing.size() <= freeKeys.size() ? 1 : 2;
     if (width == 2) {
@@ -534,12 +533,14 @@ std::string decompileFloor(const MapData& m, const Legend& defaults, const TileT
         out << "end\n";
     }
     out << "\ngrid" << (width > 1 ? " " + std::to_string(width) : "") << "\n";
+    std::map<std::pair<int32_t, int32_t>, std::string> keyOf;
+    for (auto e = legend.entries.rbegin(); e != legend.entries.rend(); ++e)
+        keyOf[{e->tile, e->code}] = e->key;   // the first entry for a pair wins
     for (int row = 0; row < kMapFileRows; ++row) {
         std::string line;
         for (int col = 0; col < kMapFileColumns; ++col) {
             int i = kMapFileRows * col + row;
-            const LegendEntry* e = legend.find(m.tiles[i], m.codes[i]);
-            std::string key = e->key;
+            std::string key = keyOf[{m.tiles[i], m.codes[i]}];
             while (static_cast<int>(key.size()) < width) key += ' ';
             line += key;
         }
