@@ -31,6 +31,9 @@ std::string normalise(const char* path) {
 bool ensurePhysfs() {
     if (g_physfsReady) return true;
     if (!PHYSFS_init(g_argv0.c_str())) return false;
+    // The game folder may link its folders elsewhere (a shared install, a test world). Names
+    // read from data files are kept inside their folder by the game itself.
+    PHYSFS_permitSymbolicLinks(1);
     g_physfsReady = true;
     return true;
 }
