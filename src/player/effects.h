@@ -1,7 +1,18 @@
 // Effects: short animations over the field, and the bursts that start them.
 #pragma once
 
-// Starts burst kind 0..5 centred at a world point.
+enum EffectKind : int {
+    ShotFlash0 = 0, ShotFlash1 = 1, ShotFlash2 = 2, MpSparkle = 4, ShotIconFlash = 5,
+    SilentDelay = 6, SmallHit = 7, PlayerHurt = 8, EnemyHit = 9, Explosion = 10, BlastEffect = 11,
+    WallBroken = 12, BlockMade = 13, BulletEffect = 14, SpringPuff = 15, BigBurst = 16,
+    WarpAway = 17, EffectKindCount = 18,
+};
+
+// A random effect angle: 0..360 degrees in radians.
+double randomEffectAngle();
+// Starts burst kind 0..5 at a world point; nothing when every effect slot is busy.
 void spawnBurst(int kind, int x, int y);
-// Starts one effect of a kind for a number of frames at a world point.
-void spawnEffect(int kind, int frames, double x, double y, double scale, double angle);
+// Starts one effect; param 1. Returns the slot, or -1 when every slot is busy.
+int spawnEffect(int kind, int frames, double x, double y, double scale, double angle);
+// Draws every effect additively and ages it by a frame.
+void updateEffects();
