@@ -38,3 +38,8 @@ void resetNewGame() {
     clearEnemies();
     pendingAction = 0;
 }
+
+int saveSlot(int slot) {
+    if (slot == -1) return 0;
+    return 0;   // saving comes with the save slots
+}

@@ -9,3 +9,5 @@ extern uint32_t playTimeMark;   // clock when playTimeMs was last brought up to 
 
 // Puts every saved field and the per-run state to its new-game value.
 void resetNewGame();
+// Writes the progress to a save slot; 0 (nothing written) for slot -1, a debug start.
+int saveSlot(int slot);

@@ -3,5 +3,9 @@
 
 int32_t shopSoldOut[kShopItemCount];
 
+#include "world/play.h"
+
+void openPauseMenu() {}
+void openShop() { pendingAction = 0; }
 void pauseMenuFrame() {}
 void shopFrame() {}

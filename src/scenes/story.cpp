@@ -3,3 +3,4 @@
 
 void openingFrame() {}
 void endingFrame() {}
+void enterEnding() {}

@@ -2,4 +2,6 @@
 #pragma once
 
 void openingFrame();
+// Starts the ending (a door to floor 101).
+void enterEnding();
 void endingFrame();

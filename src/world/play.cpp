@@ -1,6 +1,105 @@
-// The gameplay frame (filled in with floor play).
+// The gameplay frame, in its fixed order, and the actions the player asks for.
 #include "world/play.h"
+
+#include "enemies/behaviour.h"
+#include "events/floor_objects.h"
+#include "events/items.h"
+#include "events/messages.h"
+#include "events/status_bar.h"
+#include "frame/assets.h"
+#include "frame/floor_change.h"
+#include "frame/input.h"
+#include "frame/program.h"
+#include "menus/menus.h"
+#include "platform/platform.h"
+#include "player/effects.h"
+#include "player/movement.h"
+#include "player/player.h"
+#include "player/pools.h"
+#include "player/shots.h"
+#include "world/cells.h"
+#include "world/lifts.h"
+#include "world/render.h"
 
 int32_t pendingAction = 0;
 
-void playFrame() {}
+namespace {
+
+constexpr int W = platform::kScreenWidth;
+constexpr int H = platform::kScreenHeight;
+
+void fillWhite() { platform::drawRect(0, 0, W, H, platform::makeColour(255, 255, 255), true); }
+
+void runPendingAction() {
+    switch (pendingAction) {
+    case ShowMessage: showMessageFile(); break;
+    case Recover: recoverPlayer(); break;
+    case OpenShopAction: openShop(); break;
+    case 4: case 5: case 6: case 7: changeFloor(pendingAction - TakeDoor0, 0, 1); break;
+    case UseCheckCube: useCheckCube(); break;
+    case ReloadFloor: changeFloor(0, 1, 1); break;
+    default: break;
+    }
+}
+
+}  // namespace
+
+void playFrame() {
+    updatePlayer();
+    updateCamera();
+    drawBackground();
+    updateTimedBlocks();
+    drawTiles();
+    drawCubes();
+    drawFloorItems();
+    statusBarTopOnly = 0;
+    updateLifts();
+    updateEnemies();
+    updateShots();
+    drawPlayer();
+    drawDarkness();
+    drawStatusBar();
+    updateEffects();
+    if (player.dead == 1) {
+        updateGameOver();
+        return;
+    }
+    collectPickups();
+    openFloorObjects();
+    if (input.menuHeld && fadeHold == 0 && player.dead == 0) openPauseMenu();
+    if (fadeHold == 0 && bossCountdown == 0) runPendingAction();
+}
+
+void recoverPlayer() {
+    playSe(se_recovery);
+    platform::captureScreen(0, 0, W, H, fadeFrom);
+    platform::captureScreen(0, 0, W, H, spareScreen);
+    platform::clearScreen();
+    fillWhite();
+    platform::captureScreen(0, 0, W, H, fadeTo);
+    runFade(3);
+    const int oldMp = progress.mp;
+    player.life = player.maxLife;
+    progress.mp = progress.maxMp;
+    platform::drawImage(0, 0, spareScreen, false);
+    platform::captureScreen(0, 0, W, H, fadeTo);
+    fillWhite();
+    platform::captureScreen(0, 0, W, H, fadeFrom);
+    runFade(3);
+    platform::freeImage(spareScreen);
+    spareScreen = platform::createImage(W, H);
+    pendingAction = 0;
+    for (int point = oldMp; point < progress.maxMp; ++point) {
+        int slot = spawnEffect(MpSparkle, 16, 0, 0, 1.0, 0.0);
+        if (slot >= 0) effects[slot].param = point;
+    }
+}
+
+void useCheckCube() {
+    playSe(se_checkcube);
+    startPoint = 4;
+    pendingAction = 0;
+    player.fieldIcon = 0;
+    player.fieldIconGrow = 0;
+    spawnBurst(0, player.px + 32, player.py + 16);
+}

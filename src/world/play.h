@@ -3,8 +3,15 @@
 
 #include <cstdint>
 
-// 0 none; otherwise the action run at the end of this frame (message, recovery, shop, doors
-// 4..7, check cube, reload).
+// The action carried out at the end of this frame.
+enum PendingAction : int32_t {
+    NoAction = 0, ShowMessage = 1, Recover = 2, OpenShopAction = 3, TakeDoor0 = 4, TakeDoor3 = 7,
+    UseCheckCube = 8, ReloadFloor = 9,
+};
 extern int32_t pendingAction;
 
 void playFrame();
+// The recovery cube: a white flash, full life and MP.
+void recoverPlayer();
+// The check cube: this floor becomes the place to restart from.
+void useCheckCube();
