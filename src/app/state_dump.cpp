@@ -13,6 +13,7 @@
 #include "menus/menus.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
+#include "player/movement.h"
 #include "player/player.h"
 #include "player/pools.h"
 #include "world/cells.h"
@@ -139,6 +140,7 @@ std::string dumpGameState() {
     j.close('}');
 
     j.field("deathCount", static_cast<long long>(deathCount));
+    j.field("gameOverCounter", static_cast<long long>(gameOverCounter));
     j.field("playTimeMs", static_cast<long long>(playTimeMs));
     j.array("floorVisited", floorVisited, kFloorCount);
     j.array("floorHasShop", floorHasShop, kFloorCount);
@@ -169,6 +171,24 @@ std::string dumpGameState() {
     j.field("effectCount", static_cast<long long>(effectCount));
     j.field("liveEnemyCount", static_cast<long long>(liveEnemyCount));
     j.field("timedBlockCount", static_cast<long long>(timedBlockCount));
+    j.close('}');
+
+    // Slots actually active, to check the counts against.
+    auto active = [](const auto& slots) {
+        long long n = 0;
+        for (const auto& s : slots) n += s.active ? 1 : 0;
+        return n;
+    };
+    long long liveEnemies = 0, timed = 0;
+    for (const EnemyRecord& e : EnemyPool) liveEnemies += e.life > 0 ? 1 : 0;
+    for (const TimedBlock& b : timedBlocks) timed += b.active ? 1 : 0;
+    j.key("activeSlots");
+    j.open('{');
+    j.field("playerShots", active(playerShots));
+    j.field("enemyBullets", active(enemyBullets));
+    j.field("effects", active(effects));
+    j.field("enemies", liveEnemies);
+    j.field("timedBlocks", timed);
     j.close('}');
 
     j.key("enemies");

@@ -1,0 +1,170 @@
+// Playing a floor through the headless game: walking, jumping, dropping, springs, deaths,
+// the retry, doors and the debug start. Figures follow the movement rules frame by frame.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "scenario/world.h"
+
+using namespace scenario;
+
+namespace {
+
+// Runs a debug start on a floor for P play frames with the script, and returns the dump.
+std::string playFor(const std::string& floor, int entry, const PlayScript& script, int p,
+                    const std::string& playerData = "") {
+    auto base = makeWorld("play", debugStart(floor, entry, playerData));
+    auto run = runHeadless(base, script.text(), "--frames " + std::to_string(framesAfterPlay(p)));
+    std::filesystem::remove_all(base);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(field(run.dump, "frames"), framesAfterPlay(p));
+    return run.dump;
+}
+
+TEST(Play, WalkingSpeedsUpToItsTopSpeed) {
+    // 0.5 per frame up to 3.75: 0.5 + 1 + ... + 3.5 + 3 * 3.75 = 25.25 pixels in 10 frames.
+    std::string dump = playFor("003", 0, PlayScript().play(10, "right"), 10);
+    EXPECT_DOUBLE_EQ(real(dump, "x"), 112 + 25.25);
+    EXPECT_DOUBLE_EQ(real(dump, "vx"), 3.75);
+    // Low traction: 0.14 per frame.
+    dump = playFor("002", 0, PlayScript().play(10, "right"), 10);
+    EXPECT_NEAR(real(dump, "vx"), 1.4, 1e-9);
+    EXPECT_NEAR(real(dump, "x"), 176 + 0.14 * 55, 1e-9);
+    // Letting go stops in steps of 0.5.
+    dump = playFor("003", 0, PlayScript().play(10, "right").play(3, "-"), 13);
+    EXPECT_DOUBLE_EQ(real(dump, "vx"), 2.25);
+}
+
+TEST(Play, JumpHeightsFollowTheJumpSpeed) {
+    struct Case {
+        const char* floor;
+        std::string playerData;
+        int apexFrame;
+        double apexY;
+    } cases[] = {
+        {"001", "", 17, 1344 - 112.2},                          // -13: rises 13 + 12.2 + ... + 0.2
+        {"001", "ジャンプアップON=1\r\n", 19, 1344 - 148.2},     // -15 with the Jump Up
+        {"003", "", 14, 1344 - 81.2},                            // -11 on a weak-jump floor
+    };
+    for (const Case& c : cases) {
+        // The first frame lets go of the buttons held through the floor's start.
+        std::string dump = playFor(c.floor, 0, PlayScript().play(1, "-").play(c.apexFrame, "z"),
+                                   1 + c.apexFrame, c.playerData);
+        EXPECT_NEAR(real(dump, "y"), c.apexY, 1e-9) << c.floor << c.playerData;
+        EXPECT_EQ(field(dump, "inAir"), 1);
+        EXPECT_GT(real(dump, "vy"), 0.0);   // falling from the next frame
+    }
+}
+
+TEST(Play, AJumpLandsAfterItsAirTime) {
+    // Held all the way, a -13 jump from the ground lands in its 34th frame.
+    std::string dump = playFor("001", 0, PlayScript().play(1, "-").play(33, "z"), 34);
+    EXPECT_EQ(field(dump, "inAir"), 1);
+    dump = playFor("001", 0, PlayScript().play(1, "-").play(34, "z"), 35);
+    EXPECT_EQ(field(dump, "inAir"), 0);
+    EXPECT_EQ(field(dump, "py"), 1344);
+}
+
+TEST(Play, LettingGoOfJumpEndsTheRise) {
+    // Frame 1 rises 13; frame 2, released, only 0.8; then gravity.
+    std::string dump = playFor("001", 0, PlayScript().play(1, "-").play(1, "z").play(2, "-"), 4);
+    EXPECT_NEAR(real(dump, "y"), 1344 - 13.8, 1e-9);
+    EXPECT_NEAR(real(dump, "vy"), 0.8, 1e-9);
+}
+
+TEST(Play, DownAndJumpDropThroughALedge) {
+    // Entry 1 of floor 3 stands on a one-way ledge of row 40; the ground is row 44.
+    std::string dump = playFor("003", 1, PlayScript().play(1, "-").play(1, "down+z").play(40, "-"), 42);
+    EXPECT_EQ(field(dump, "inAir"), 0);
+    EXPECT_EQ(field(dump, "py"), 1344);
+    dump = playFor("003", 1, PlayScript().play(1, "-").play(1, "z").play(40, "-"), 42);
+    EXPECT_EQ(field(dump, "py"), 1216);   // a plain jump lands back on the ledge
+}
+
+TEST(Play, ASpringLaunchesWithoutJump) {
+    // Entry 2 of floor 3 stands on a spring: -15 + 2 on this weak-jump floor, never cut short.
+    std::string dump = playFor("003", 2, PlayScript().play(17, "-"), 17);
+    EXPECT_NEAR(real(dump, "y"), 1344 - 112.2, 1e-9);
+}
+
+TEST(Play, SpikesKillAndTheGameOverOffersARetry) {
+    // Walking right from x 112, both feet are over the spikes of columns 30 and 31 at frame 226.
+    std::string dump = playFor("003", 0, PlayScript().play(225, "right"), 225);
+    EXPECT_EQ(field(dump, "dead"), 0);
+    dump = playFor("003", 0, PlayScript().play(226, "right"), 226);
+    EXPECT_EQ(field(dump, "dead"), 1);
+    EXPECT_EQ(field(dump, "deathCount"), 1);
+    EXPECT_EQ(field(dump, "gameOverCounter"), 1);
+    dump = playFor("003", 0, PlayScript().play(226, "right").play(9, "z"), 235);
+    EXPECT_EQ(field(dump, "dead"), 1);   // too early: the picture comes with the 11th frame
+    EXPECT_EQ(field(dump, "gameOverCounter"), 10);
+
+    auto base = makeWorld("retry", debugStart("003", 0));
+    auto run = runHeadless(base, PlayScript().play(226, "right").play(9, "-").play(1, "z").play(200, "-").text(),
+                           "--frames 600");
+    std::filesystem::remove_all(base);
+    EXPECT_EQ(field(run.dump, "dead"), 0);
+    EXPECT_EQ(field(run.dump, "deathCount"), 1);
+    EXPECT_EQ(field(run.dump, "startPoint"), 0);
+    EXPECT_DOUBLE_EQ(real(run.dump, "x"), 112);
+}
+
+TEST(Play, TheClockAndGivingUpKill) {
+    // One time unit: 61 frames, then the player dies in the next frame.
+    std::string dump = playFor("004", 0, PlayScript().play(61, "-"), 61);
+    EXPECT_EQ(field(dump, "timeLeft"), 0);
+    EXPECT_EQ(field(dump, "dead"), 0);
+    dump = playFor("004", 0, PlayScript().play(62, "-"), 62);
+    EXPECT_EQ(field(dump, "dead"), 1);
+    // Jump, shot, shot change and dash together.
+    dump = playFor("001", 0, PlayScript().play(1, "z+x+c+a"), 1);
+    EXPECT_EQ(field(dump, "dead"), 1);
+    EXPECT_EQ(field(dump, "life"), 0);
+}
+
+TEST(Play, DoorsLinkFloorsBothWays) {
+    // Floor 1 entry 1 has door 0 (to floor 2 entry 0) one cell to its right; floor 2 entry 0
+    // has door 1 (to floor 1 entry 1) beside it, on a low-traction floor.
+    auto base = makeWorld("doors", debugStart("001", 1));
+    auto run = runHeadless(base, "99 -\n25 right\n12 -\n1 up\n100 -\n12 right\n20 -\n1 up\n100 -\n",
+                           "--frames 500 --shot 258:" + (base / "card.png").string());
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_NE(run.dump.find("\"mapName\":\"001\""), std::string::npos);
+    EXPECT_EQ(field(run.dump, "startPoint"), 1);
+    auto links = numbers(run.dump, "doorLinks");
+    ASSERT_GE(links.size(), 8u);
+    EXPECT_EQ(std::vector<long long>(links.begin(), links.begin() + 8),
+              (std::vector<long long>{2, 2, 0, 0, 1, 1, -1, -1}));
+    EXPECT_EQ(field(run.dump, "slotNumber"), -1);   // a debug start never saves
+    std::filesystem::remove_all(base);
+}
+
+TEST(Play, TheDebugFileSetsThePlayer) {
+    std::string dump = playFor("002", 3, PlayScript().play(1, "-"), 1,
+                               "全アイテムON=1\r\nエアダッシュON=0\r\n所持コイン数=12\r\n");
+    auto flags = numbers(dump, "abilityFlags");
+    ASSERT_EQ(flags.size(), 24u);
+    for (int i = 0; i < 24; ++i) EXPECT_EQ(flags[i], (i == 1 || i == 16) ? 0 : 1) << i;
+    EXPECT_EQ(field(dump, "coinCount"), 12);
+    EXPECT_EQ(field(dump, "startPoint"), 3);
+    EXPECT_EQ(field(dump, "floorIndex"), 1);
+}
+
+TEST(Play, RandomInputKeepsThePoolsConsistent) {
+    std::mt19937 rng(99);
+    const char* keys[] = {"-", "left", "right", "z", "x", "c", "a", "up", "down", "left+z", "right+a", "down+z", "s"};
+    std::string script = "99 -\n";
+    for (int i = 0; i < 400; ++i) script += std::to_string(1 + rng() % 12) + " " + keys[rng() % 13] + "\n";
+    for (const char* floor : {"001", "003"}) {
+        auto base = makeWorld("soak", debugStart(floor, 0, "全アイテムON=1\r\n"));
+        auto run = runHeadless(base, script, "--frames 1500");
+        std::filesystem::remove_all(base);
+        EXPECT_EQ(run.exitCode, 0) << floor;
+        EXPECT_EQ(field(run.dump, "frames"), 1500) << floor;
+        EXPECT_EQ(field(run.dump, "effectCount"), field(run.dump, "effects")) << floor;
+        EXPECT_EQ(field(run.dump, "timedBlockCount"), field(run.dump, "timedBlocks")) << floor;
+        EXPECT_EQ(field(run.dump, "playerShotCount"), field(run.dump, "playerShots")) << floor;
+    }
+}
+
+}  // namespace
