@@ -90,6 +90,69 @@ TEST_F(GeneratedAssets, EveryPictureHasItsSizeAndNoGreenFringes) {
     }
 }
 
+// Every picture, sound and music file the game asks for by name, plus the area files the
+// floors name.
+const char* const kRequiredFiles[] = {
+    "BGM_Ending.mp3", "BGM_F001.mp3", "BGM_Shop.mp3", "BGM_StoneGet.mp3", "BGM_Title.mp3",
+    "BG_Black.png", "BG_Ending_01.png", "BG_Ending_02.png", "BG_Ending_03.png", "BG_Ending_04.png",
+    "BG_Ending_05.png", "BG_Ending_06.png", "BG_Ending_07.png", "BG_Ending_08.png",
+    "BG_Ending_09.png", "BG_F026_Blue.png", "BG_Opening1-1.png", "BG_Opening1-2.png",
+    "BG_Opening2-1.png", "BG_Opening2-2.png", "BG_Opening2-3.png", "BG_Opening3-1.png",
+    "BG_Opening3-2.png", "BG_Opening4-1.png", "BG_Opening4-2.png", "BG_Score.png",
+    "BG_Title01.png", "BG_Title02.png", "bg_floorback_blue.png", "chip_cube.png",
+    "chip_itembox.png", "circle_logo.png", "ef_block_break.bmp", "ef_block_create.bmp",
+    "ef_block_decreate.bmp", "ef_bom01.bmp", "ef_bullet_change.bmp", "ef_bullet_change2.bmp",
+    "ef_doublejump.bmp", "ef_hit01.bmp", "ef_hit02.bmp", "ef_hit03.bmp", "ef_hit_blast.bmp",
+    "ef_mpcharge.bmp", "ef_shot1.bmp", "ef_shot2.bmp", "ef_shot3.bmp", "enemy_きのこ_緑.png",
+    "enemy_ウィスプボス_茶.png", "enemy_ウィッチ.png", "enemy_ウィッチ2.png", "enemy_ガーディアン_土.png",
+    "enemy_ガーディアン_水.png", "enemy_ガーディアン_火.png", "enemy_ガーディアン_風.png", "enemy_サン.png",
+    "enemy_シェルダー_白.png", "enemy_シェルダー_緑.png", "enemy_シューター_緑.png", "enemy_シューター_赤.png",
+    "enemy_シューター_青.png", "enemy_スネーク_青.png", "enemy_スライム_緑.png", "enemy_スライム_赤.png",
+    "enemy_スライム_金.png", "enemy_スライム_青.png", "enemy_スライム_黒.png", "enemy_スライムボス_青.png",
+    "enemy_ドラゴンヘッド_青.png", "enemy_ニードルトラップ.png", "enemy_バタフライ.png", "enemy_バット_青.png",
+    "enemy_バット_黄.png", "enemy_バルーンスライム_青.png", "enemy_ビー_赤.png", "enemy_ビー_黄.png",
+    "enemy_ブタヌキ_赤.png", "enemy_ブタヌキ_青.png", "enemy_ブタヌキ_黄.png", "enemy_ペンギン_青.png",
+    "enemy_ボマー_赤.png", "enemy_マジックボール_緑.png", "enemy_マジックボール_赤.png", "enemy_マジックボール_青.png",
+    "enemy_ムーン01.png", "enemy_ムーン02.png", "enemy_ムーン03.png", "enemy_モグラ_茶.png", "enemy_ラット_茶.png",
+    "enemy_リザード_青.png", "enemy_レーザートラップD.png", "enemy_レーザートラップL.png", "enemy_レーザートラップR.png",
+    "enemy_レーザートラップU.png", "enemy_火の玉_赤.png", "enemy_火の玉_青.png", "enemy_目玉_紫.png",
+    "mask_candle01.png", "mask_candle02.png", "pat_bullet01.png", "pat_bullet02.png",
+    "pat_bullet_laser01.png", "pat_bullet_laser02.png", "pat_item.png", "pat_player_RGB.png",
+    "pat_player_RGB_dash.png", "pat_player_RGB_squats.png", "pat_player_dash_shadow.png",
+    "se_blast.wav", "se_blast2.wav", "se_blockbreak.wav", "se_blockchange.wav",
+    "se_blockcreate.wav", "se_bom01.wav", "se_boxopen01.wav", "se_boxopen02.wav", "se_cansel.wav",
+    "se_change.wav", "se_checkcube.wav", "se_count.wav", "se_dead.wav", "se_discovery.wav",
+    "se_enemy_shot01.wav", "se_fieldicon.wav", "se_hit01.wav", "se_hit02.wav",
+    "se_infinitystar.wav", "se_itemget01.wav", "se_itemget02.wav", "se_jump01.wav",
+    "se_jump02.wav", "se_jump03.wav", "se_keyget.wav", "se_keyswitch.wav", "se_magical.wav",
+    "se_magicblock.wav", "se_nodamage.wav", "se_ok.wav", "se_pipe.wav", "se_push.wav",
+    "se_recovery.wav", "se_select.wav", "se_shoping.wav", "se_shopopen.wav", "se_shot01.wav",
+    "se_shot02.wav", "se_shot03.wav", "se_warp.wav", "se_windowclose.wav", "se_windowopen.wav",
+    "st_bullet.png", "st_config_window.png", "st_cursor1.png", "st_cursor2.png", "st_cursor3.png",
+    "st_field_icon.png", "st_font2.png", "st_font3.png", "st_font4.png", "st_font5.png",
+    "st_font_autosave.png", "st_font_floor.png", "st_font_inertia.png", "st_font_jump.png",
+    "st_font_time.png", "st_gameover.png", "st_item.png", "st_itemicon.png", "st_magic_bar.png",
+    "st_map_icon.png", "st_menu_window.png", "st_msg_window01.png", "st_msg_window02.png",
+    "st_msg_window03.png", "st_shop_window01.png", "st_shop_window02.png", "st_star.png",
+    "st_status1.png", "st_status2.png", "st_status3.png", "st_status4.png",
+    "st_title_window01.png", "st_title_window02.png",
+    "chip_tower1.png", "chip_tower2.png", "chip_tower3.png", "bg_tower1.png", "bg_tower2.png",
+    "bg_tower3.png", "BGM_F002.mp3", "BGM_F003.mp3",
+};
+
+TEST_F(GeneratedAssets, EveryNamedFileIsMade) {
+    for (const char* name : kRequiredFiles) {
+        bool found = false;
+        for (const Entry& e : manifest) found = found || e.file == name;
+        EXPECT_TRUE(found) << name << " is not in the manifest";
+        std::string folder = std::string(name).rfind(".wav") != std::string::npos ||
+                                     std::string(name).rfind(".mp3") != std::string::npos
+                                 ? "/sound/"
+                                 : "/data/";
+        EXPECT_TRUE(fs::exists(std::string(MILTEQ_GAME_DIR) + folder + name)) << name;
+    }
+}
+
 TEST_F(GeneratedAssets, EverySoundDecodes) {
     for (const Entry& e : manifest) {
         if (e.folder != "sound") continue;
