@@ -5,14 +5,16 @@
 #include <string>
 #include <vector>
 
-constexpr int kMapFileColumns = 78;
-constexpr int kMapFileRows = 48;
+#include "world/floor.h"
+
+constexpr int kMapFileColumns = kMapColumns;
+constexpr int kMapFileRows = kMapRows;
 constexpr int kMaxMapEnemies = 64;
-constexpr int kMaxMapPickups = 16;
-constexpr int kMaxMapLifts = 64;
-constexpr int kMapFloorObjects = 5;
+constexpr int kMaxMapPickups = kPickupCapacity;
+constexpr int kMaxMapLifts = kLiftCapacity;
+constexpr int kMapFloorObjects = kFloorObjectCount;
 constexpr int kMaxMapNameLength = 255;
-constexpr int kTileCount = 224;
+constexpr int kTileCount = kTileImageCount;
 constexpr int kTemplateCount = 29;
 
 struct MapPlacement {

@@ -8,6 +8,8 @@
 #include <sstream>
 #include <string>
 
+#include "support/test_files.h"
+
 namespace scenario {
 
 struct Run {
@@ -16,13 +18,7 @@ struct Run {
     std::string sounds;   // the sound log
 };
 
-inline std::filesystem::path tempDir(const std::string& name) {
-    auto dir = std::filesystem::temp_directory_path() /
-               ("milteq-" + name + "-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
-}
+inline std::filesystem::path tempDir(const std::string& name) { return testfiles::makeBase(name); }
 
 inline std::string readFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);

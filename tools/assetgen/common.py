@@ -85,16 +85,26 @@ def fix_key(img: Image.Image) -> Image.Image:
     return Image.fromarray(a.astype(np.uint8), "RGB")
 
 
+def dilate(mask):
+    """A boolean mask grown by one pixel (4-neighbourhood)."""
+    grown = mask.copy()
+    grown[1:, :] |= mask[:-1, :]
+    grown[:-1, :] |= mask[1:, :]
+    grown[:, 1:] |= mask[:, :-1]
+    grown[:, :-1] |= mask[:, 1:]
+    return grown
+
+
+def erode(mask):
+    """A boolean mask shrunk by one pixel (4-neighbourhood)."""
+    return ~dilate(~mask)
+
+
 def outline(img: Image.Image, colour, key=KEY) -> Image.Image:
     """Adds a one-pixel outline in colour around every non-key shape (4-neighbourhood)."""
     a = np.asarray(img.convert("RGB")).copy()
     solid = ~((a[..., 0] == key[0]) & (a[..., 1] == key[1]) & (a[..., 2] == key[2]))
-    grow = np.zeros_like(solid)
-    grow[1:, :] |= solid[:-1, :]
-    grow[:-1, :] |= solid[1:, :]
-    grow[:, 1:] |= solid[:, :-1]
-    grow[:, :-1] |= solid[:, 1:]
-    edge = grow & ~solid
+    edge = dilate(solid) & ~solid
     a[edge] = colour
     return Image.fromarray(a, "RGB")
 

@@ -7,7 +7,7 @@ import numpy as np
 from PIL import Image, ImageDraw
 
 import common
-from common import KEY, Asset
+from common import KEY, Asset, dilate, erode
 
 # ---------------------------------------------------------------------------------------------
 # Drawing kit: a cell canvas that fills masks with 4-step ramps lit from the top left.
@@ -52,19 +52,6 @@ def _box_blur(a, r):
     a1 = (c[k:, :] - c[:-k, :]) / k
     c = np.cumsum(np.pad(a1, ((0, 0), (1, 0))), axis=1)
     return (c[:, k:] - c[:, :-k]) / k
-
-
-def dilate(m):
-    g = m.copy()
-    g[1:, :] |= m[:-1, :]
-    g[:-1, :] |= m[1:, :]
-    g[:, 1:] |= m[:, :-1]
-    g[:, :-1] |= m[:, 1:]
-    return g
-
-
-def erode(m):
-    return ~dilate(~m)
 
 
 class Canvas:

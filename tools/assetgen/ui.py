@@ -8,7 +8,7 @@ import numpy as np
 from PIL import Image, ImageDraw
 
 import common
-from common import KEY, Asset
+from common import KEY, Asset, dilate, erode
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 GLYPH_FILE = os.path.join(HERE, "..", "..", "content", "ui", "glyphs.txt")
@@ -98,19 +98,6 @@ def mix(a, b, t):
 # ---------------------------------------------------------------------------------------------
 # Canvas: masks come from PIL drawing (never anti-aliased), colour goes in through numpy.
 # ---------------------------------------------------------------------------------------------
-
-def dilate(m):
-    g = m.copy()
-    g[1:, :] |= m[:-1, :]
-    g[:-1, :] |= m[1:, :]
-    g[:, 1:] |= m[:, :-1]
-    g[:, :-1] |= m[:, 1:]
-    return g
-
-
-def erode(m):
-    return ~dilate(~m)
-
 
 class Canvas:
     def __init__(self, w, h, bg=KEY):
