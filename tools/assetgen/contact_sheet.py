@@ -37,7 +37,8 @@ def main() -> int:
         img = Image.open(path).convert("RGB")
         if img.width > SHEET_WIDTH - 2 * GAP:
             img = img.crop((0, 0, SHEET_WIDTH - 2 * GAP, img.height))
-        w, h = img.width, img.height + LABEL
+        # Each picture takes at least its label's width, so narrow sheets keep readable names.
+        w, h = max(img.width, int(label_font.getlength(name)) + 4), img.height + LABEL
         if x + w > SHEET_WIDTH - GAP:
             x, y, row_h = GAP, y + row_h + GAP, 0
         placed.append((x, y))
