@@ -139,6 +139,33 @@ TEST(Play, DoorsLinkFloorsBothWays) {
     std::filesystem::remove_all(base);
 }
 
+// One cell to the right on the low-traction floor 2: 12 frames of Right and 20 to slow down.
+std::string stepRightAndUp() { return "12 right\n20 -\n1 up\n"; }
+
+TEST(Play, TheRecoveryCubeRefillsMagic) {
+    auto base = makeWorld("recover", debugStart("002", 1));
+    auto run = runHeadless(base, "99 -\n18 -\n" + stepRightAndUp() + "100 -\n", "--frames 400");
+    std::filesystem::remove_all(base);
+    EXPECT_EQ(field(run.dump, "mp"), 16);   // from none to the maximum the debug file set
+    EXPECT_EQ(field(run.dump, "life"), 1);
+    EXPECT_EQ(field(run.dump, "pendingAction"), 0);
+}
+
+TEST(Play, TheCheckCubeBecomesTheRestartPoint) {
+    // Use the check cube beside entry 2, give up, retry: the floor restarts on the cube with
+    // 30 time units less than its limit of 120.
+    auto base = makeWorld("check", debugStart("002", 2));
+    auto run = runHeadless(base, "99 -\n18 -\n" + stepRightAndUp() + "5 -\n1 z+x+c+a\n30 -\n1 z\n150 -\n",
+                           "--frames 500");
+    std::filesystem::remove_all(base);
+    EXPECT_EQ(field(run.dump, "startPoint"), 4);
+    EXPECT_EQ(field(run.dump, "deathCount"), 1);
+    EXPECT_EQ(field(run.dump, "dead"), 0);
+    EXPECT_DOUBLE_EQ(real(run.dump, "x"), 32 * 19 - 16);
+    // 247 play frames have run on the reloaded floor: four time units of 61 frames.
+    EXPECT_EQ(field(run.dump, "timeLeft"), 90 - 4);
+}
+
 TEST(Play, TheDebugFileSetsThePlayer) {
     std::string dump = playFor("002", 3, PlayScript().play(1, "-"), 1,
                                "全アイテムON=1\r\nエアダッシュON=0\r\n所持コイン数=12\r\n");
