@@ -35,6 +35,26 @@ TEST(Play, WalkingSpeedsUpToItsTopSpeed) {
     EXPECT_DOUBLE_EQ(real(dump, "vx"), 2.25);
 }
 
+TEST(Play, IceKeepsTheSpeedWhenTheDirectionIsLetGo) {
+    // Floor 3's ice runs from column 10: both feet are on it from frame 55 at x 302.25.
+    std::string dump = playFor("003", 0, PlayScript().play(56, "right").play(10, "-"), 66);
+    EXPECT_DOUBLE_EQ(real(dump, "vx"), 3.75);
+    EXPECT_DOUBLE_EQ(real(dump, "x"), 112 + 25.25 + 3.75 * 56);
+}
+
+TEST(Play, HeldDashChainsItsSteps) {
+    // The floor start holds the dash for a frame; the dash starts in frame 2 and speeds up by
+    // 1.0 a frame to 6.5 from frame 3, so by frame 30 it has covered 1 + ... + 6 + 21 * 6.5.
+    std::string dump = playFor("003", 0, PlayScript().play(30, "a"), 30, "全アイテムON=1\r\n");
+    EXPECT_EQ(field(dump, "dashState"), 1);   // a second step began in frame 25
+    EXPECT_DOUBLE_EQ(real(dump, "vx"), 6.5);
+    EXPECT_DOUBLE_EQ(real(dump, "x"), 112 + 21 + 6.5 * 21);
+    // Without the hover dash nothing happens.
+    dump = playFor("003", 0, PlayScript().play(30, "a"), 30);
+    EXPECT_EQ(field(dump, "dashState"), 0);
+    EXPECT_DOUBLE_EQ(real(dump, "x"), 112);
+}
+
 TEST(Play, JumpHeightsFollowTheJumpSpeed) {
     struct Case {
         const char* floor;
