@@ -181,6 +181,8 @@ void readFloorMap(const MapData& map, int entry) {
         EnemyRecord& e = EnemyPool[j];
         e.x = 32 * map.enemies[j].column;
         e.y = 32 * map.enemies[j].row;
+        e.posX = e.x;
+        e.posY = e.y;
         spawnEnemy(j, map.enemies[j].value);
     }
     for (int i = 0; i < liftCount; ++i) {
