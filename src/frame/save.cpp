@@ -1,13 +1,22 @@
-// Save slots and resetting to a new game.
+// Save slots: the file layout with its checksum, writing, reading, and the new-game state.
 #include "frame/save.h"
 
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "enemies/behaviour.h"
 #include "enemies/enemies.h"
 #include "events/items.h"
+#include "events/status_bar.h"
 #include "frame/assets.h"
 #include "frame/input.h"
+#include "frame/profile_file.h"
 #include "frame/program.h"
 #include "menus/menus.h"
 #include "platform/platform.h"
+#include "player/movement.h"
 #include "player/player.h"
 #include "player/pools.h"
 #include "world/floor.h"
@@ -16,6 +25,170 @@
 int32_t deathCount = 0;
 uint32_t playTimeMs = 0;
 uint32_t playTimeMark = 0;
+
+namespace {
+
+constexpr int kMaxSavedNameLength = 255;
+
+// Writes the fields in file order and sums the checksum as it goes.
+class SaveWriter {
+public:
+    void value(int32_t v) {
+        uint32_t u;
+        std::memcpy(&u, &v, 4);
+        for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<char>(u >> (8 * i)));
+    }
+    // A value that adds itself to the checksum.
+    void counted(int32_t v) {
+        value(v);
+        sum += static_cast<uint32_t>(v);
+    }
+    // A flag that adds 1 when it is exactly 1.
+    void flag(int32_t v) {
+        value(v);
+        if (v == 1) sum += 1;
+    }
+    std::string bytes;
+    uint32_t sum = 0;
+};
+
+// Reads the fields in file order, summing the same way; ok turns false when the file ends.
+class SaveReader {
+public:
+    explicit SaveReader(const std::string& b) : bytes_(b) {}
+    int32_t value() {
+        if (at_ + 4 > bytes_.size()) {
+            ok = false;
+            return 0;
+        }
+        uint32_t u = 0;
+        for (int i = 0; i < 4; ++i) u |= static_cast<uint32_t>(static_cast<uint8_t>(bytes_[at_ + i])) << (8 * i);
+        at_ += 4;
+        int32_t v;
+        std::memcpy(&v, &u, 4);
+        return v;
+    }
+    int32_t counted() {
+        int32_t v = value();
+        sum += static_cast<uint32_t>(v);
+        return v;
+    }
+    int32_t flag() {
+        int32_t v = value();
+        if (v == 1) sum += 1;
+        return v;
+    }
+    std::string text(size_t n) {
+        if (at_ + n > bytes_.size()) {
+            ok = false;
+            return "";
+        }
+        std::string s = bytes_.substr(at_, n);
+        at_ += n;
+        return s;
+    }
+    bool ok = true;
+    uint32_t sum = 0;
+
+private:
+    const std::string& bytes_;
+    size_t at_ = 0;
+};
+
+// Everything a save holds, read into here first and applied only when it checks out.
+struct SavedProgress {
+    int32_t floorProgress[kFloorCount][3];
+    int32_t doorLinks[kFloorCount][kDoorCount];
+    int32_t floorVisited[kFloorCount], floorHasShop[kFloorCount], boxContent[kFloorCount];
+    int32_t shopSoldOut[kShopItemCount], bossDefeated[kBossFlagCount];
+    int32_t maxMp, shotLevel[3], coinCount, keyCount, abilityFlags[kAbilityCount], spareFlag;
+    std::string mapName;
+    int32_t startPoint, deathCount;
+    uint32_t playTimeMs;
+};
+
+std::string encode() {
+    SaveWriter w;
+    for (int f = 0; f < kFloorCount; ++f) {
+        for (int k = 0; k < 3; ++k) w.flag(floorProgress[f][k]);
+        for (int d = 0; d < kDoorCount; ++d) w.counted(doorLinks[f][d]);
+        w.flag(floorVisited[f]);
+        w.flag(floorHasShop[f]);
+        w.counted(boxContent[f]);
+    }
+    for (int32_t v : shopSoldOut) w.flag(v);
+    for (int32_t v : bossDefeated) w.flag(v);
+    w.counted(progress.maxMp);
+    for (int32_t v : progress.shotLevel) w.counted(v);
+    w.counted(progress.coinCount);
+    w.counted(progress.keyCount);
+    for (int32_t v : progress.abilityFlags) w.flag(v);
+    w.flag(spareFlag);
+    const int32_t length = mapName.length();
+    w.counted(length);
+    w.bytes.append(mapName.c_str(), static_cast<size_t>(length));
+    w.bytes.push_back('\0');
+    w.counted(startPoint);
+    w.counted(deathCount);
+    w.value(static_cast<int32_t>(playTimeMs));   // not part of the checksum
+    w.value(static_cast<int32_t>(w.sum));
+    return w.bytes;
+}
+
+// False when the file is short, its name is too long or the checksum differs.
+bool decode(const std::string& bytes, SavedProgress& s) {
+    SaveReader r(bytes);
+    for (int f = 0; f < kFloorCount; ++f) {
+        for (int k = 0; k < 3; ++k) s.floorProgress[f][k] = r.flag();
+        for (int d = 0; d < kDoorCount; ++d) s.doorLinks[f][d] = r.counted();
+        s.floorVisited[f] = r.flag();
+        s.floorHasShop[f] = r.flag();
+        s.boxContent[f] = r.counted();
+    }
+    for (int32_t& v : s.shopSoldOut) v = r.flag();
+    for (int32_t& v : s.bossDefeated) v = r.flag();
+    s.maxMp = r.counted();
+    for (int32_t& v : s.shotLevel) v = r.counted();
+    s.coinCount = r.counted();
+    s.keyCount = r.counted();
+    for (int32_t& v : s.abilityFlags) v = r.flag();
+    s.spareFlag = r.flag();
+    const int32_t length = r.counted();
+    if (!r.ok || length < 0 || length > kMaxSavedNameLength) return false;
+    std::string name = r.text(static_cast<size_t>(length) + 1);
+    s.mapName = name.substr(0, strnlen(name.c_str(), name.size()));
+    s.startPoint = r.counted();
+    s.deathCount = r.counted();
+    s.playTimeMs = static_cast<uint32_t>(r.value());
+    const uint32_t stored = static_cast<uint32_t>(r.value());
+    return r.ok && stored == r.sum;
+}
+
+void apply(const SavedProgress& s) {
+    std::memcpy(floorProgress, s.floorProgress, sizeof floorProgress);
+    std::memcpy(doorLinks, s.doorLinks, sizeof doorLinks);
+    std::memcpy(floorVisited, s.floorVisited, sizeof floorVisited);
+    std::memcpy(floorHasShop, s.floorHasShop, sizeof floorHasShop);
+    std::memcpy(boxContent, s.boxContent, sizeof boxContent);
+    std::memcpy(shopSoldOut, s.shopSoldOut, sizeof shopSoldOut);
+    std::memcpy(bossDefeated, s.bossDefeated, sizeof bossDefeated);
+    progress.maxMp = s.maxMp;
+    std::memcpy(progress.shotLevel, s.shotLevel, sizeof progress.shotLevel);
+    progress.coinCount = s.coinCount;
+    progress.keyCount = s.keyCount;
+    std::memcpy(progress.abilityFlags, s.abilityFlags, sizeof progress.abilityFlags);
+    spareFlag = s.spareFlag;
+    mapName.assign(s.mapName.c_str());
+    startPoint = s.startPoint;
+    deathCount = s.deathCount;
+    playTimeMs = s.playTimeMs;
+}
+
+}  // namespace
+
+DynString savePath(int slot) {
+    return concat(concat(dataPath("/save/SaveData0"), fromIntPadded(slot, 0)), ".sav");
+}
 
 void resetNewGame() {
     resetFloorProgressTables();
@@ -36,10 +209,52 @@ void resetNewGame() {
     clearFloorState();
     clearPools();
     clearEnemies();
+    EnemySet = -1;
+    bossCountdown = 0;
+    statusBarTopOnly = 0;
+    gameOverCounter = 0;
     pendingAction = 0;
 }
 
 int saveSlot(int slot) {
     if (slot == -1) return 0;
-    return 0;   // saving comes with the save slots
+    const uint32_t now = platform::clockMs();
+    playTimeMs += now - playTimeMark;
+    playTimeMark = now;
+    DynString path = savePath(slot);
+    if (!writeFileReplacing(path.c_str(), encode())) {
+        std::fprintf(stderr, "milteq: the game could not be saved to %s\n", path.c_str());
+        return 0;
+    }
+    return 1;
+}
+
+int loadSlot(int slot) {
+    DynString path = savePath(slot);
+    int file = platform::openDataFile(path.c_str());
+    if (!file) return 0;
+    std::string bytes;
+    char buffer[4096];
+    int n;
+    while ((n = platform::readDataBytes(buffer, sizeof buffer, file)) > 0) {
+        bytes.append(buffer, static_cast<size_t>(n));
+        if (bytes.size() > 8192) break;   // no save is this long
+    }
+    platform::closeDataFile(file);
+    static SavedProgress saved;
+    if (!decode(bytes, saved)) {
+        resetNewGame();
+        return 0;
+    }
+    apply(saved);
+    playTimeMark = platform::clockMs();
+    player.x = player.px;
+    player.y = player.py;
+    return 1;
+}
+
+DynString slotLine(int slot) {
+    DynString line = concat(concat("DATA", fromIntPadded(slot, 0)), " [");
+    if (loadSlot(slot) == 1) return concat(concat(concat(line, "フロア:"), mapName), "]");
+    return concat(line, "NO DATA]");
 }
