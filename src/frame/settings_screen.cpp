@@ -1,0 +1,167 @@
+// The settings window: opening, editing rows, rebinding by holding a button, saving, closing.
+#include "frame/settings_screen.h"
+
+#include "events/message_window.h"
+#include "frame/assets.h"
+#include "frame/config.h"
+#include "frame/dynstring.h"
+#include "frame/input.h"
+#include "frame/program.h"
+#include "platform/platform.h"
+#include "scenes/title.h"
+
+namespace {
+
+constexpr int kRows = 10;
+constexpr int kSaveRow = 9;
+constexpr const char* kBindingLabels[LogicalButtonCount] = {
+    "決定", "キャンセル", "ジャンプ", "ショット", "ショットチェンジ", "ダッシュ", "メニュー表示"};
+
+struct SettingsState {
+    int32_t phase, frame;   // phase 0 opening, 1 editing, 2 closing
+    int32_t row, y, step, target, counter, moving;
+    int32_t lastPad;        // the pad a frame ago, for the fixed Z and X below
+};
+SettingsState st{};
+
+void drawWindow(int x1, int y1, int x2, int y2) {
+    platform::setBlendMode(platform::BlendAlpha, 216);
+    platform::drawScaledImage(x1, y1, x2, y2, titleWindowCells[1], true);
+    platform::setBlendMode(platform::BlendNone, 0);
+    platform::drawScaledImage(x1, y1, x2, y2, titleWindowCells[0], true);
+}
+
+void freeWindow() {
+    for (int32_t& cell : titleWindowCells) {
+        platform::freeImage(cell);
+        cell = -1;
+    }
+}
+
+void startMove(int row, int target, int step) {
+    st.row = row;
+    st.target = target;
+    st.step = step;
+    st.counter = 0;
+    st.moving = 1;
+    playSe(se_select);
+}
+
+void drawRows() {
+    drawShadowText(152, 118, DynString(windowMode == 1 ? "ウィンドウモード (再起動後適用)"
+                                                        : "フルスクリーンモード (再起動後適用)"), White);
+    drawShadowText(152, 142, DynString("BGMボリューム"), White);
+    drawShadowText(344, 142, fromIntPadded(volumePercent, 0), White);
+    for (int b = 0; b < LogicalButtonCount; ++b) {
+        drawShadowText(152, 166 + 24 * b, DynString(kBindingLabels[b]), White);
+        drawShadowText(344, 166 + 24 * b, concat(fromIntPadded(bindings.button[b] + 1, 0), "ボタン"), White);
+    }
+    drawShadowText(152, 334, DynString("設定保存"), White);
+}
+
+void editRow() {
+    // Whatever the bindings, Z and X also decide and cancel here, so a player who bound the
+    // buttons badly can always get back out.
+    const int pad = input.padBits;
+    const bool zNew = (pad & padButtonBit(0)) && !(st.lastPad & padButtonBit(0));
+    const bool xNew = (pad & padButtonBit(1)) && !(st.lastPad & padButtonBit(1));
+    const bool decide = input.decidePressed || zNew;
+    const bool cancel = input.cancelPressed || xNew;
+    switch (st.row) {
+    case 0:
+        if (decide) {
+            playSe(se_ok);
+            windowMode = windowMode == 1 ? 0 : 1;
+        }
+        break;
+    case 1:
+        if (decide || cancel) {
+            playSe(se_ok);
+            volumePercent = decide ? volumeStepUp(volumePercent) : volumeStepDown(volumePercent);
+            applyVolume(volumePercent, VolumeScope::Menu);
+        }
+        break;
+    case kSaveRow:
+        if (decide) {
+            applyVolume(volumePercent, VolumeScope::All);
+            st.phase = 2;
+            st.frame = 0;
+            playSe(se_ok);
+            writeConfigFile();
+            playSe(se_windowclose);
+        }
+        break;
+    default: {
+        // The highest-numbered button held becomes the row's binding.
+        int32_t& binding = bindings.button[st.row - 2];
+        const int32_t before = binding;
+        for (int n = 0; n < 10; ++n)
+            if (pad & padButtonBit(n)) binding = n;
+        if (binding != before) playSe(se_ok);
+        break;
+    }
+    }
+}
+
+}  // namespace
+
+int volumeStepUp(int v) {
+    v += v >= 95 || v <= 4 ? 1 : 5;
+    return v > 100 ? 100 : v;
+}
+
+int volumeStepDown(int v) {
+    v -= v >= 96 || v <= 5 ? 1 : 5;
+    return v < 0 ? 0 : v;
+}
+
+void settingsFrame() {
+    if (st.phase == 0) {
+        if (st.frame == 0) {
+            freeWindow();
+            platform::loadImageCells(dataPath("/data/st_config_window.png").c_str(), 2, 1, 2, 480, 288,
+                                     titleWindowCells);
+            playSe(se_ok);
+            playSe(se_windowopen);
+        }
+        const int m = 15 - st.frame;
+        drawWindow(80 + 15 * m, 96 + 10 * m, 560 - 15 * m, 384 - 10 * m);
+        if (++st.frame > 15) st = {1, 0, 0, 122, 0, 122, 0, 0, input.padBits};
+        return;
+    }
+    if (st.phase == 1) {
+        drawWindow(80, 96, 560, 384);
+        drawRows();
+        platform::drawImage(96, st.y, st_cursor1, true);
+        if (st.moving) {
+            st.y += st.step;
+            if (++st.counter > 7) {
+                st.y = st.target;
+                st.moving = 0;
+            }
+        } else {
+            editRow();
+            if (st.phase == 1) {
+                const int y = st.y;
+                if (input.padBits & kPadUp) {
+                    if (st.row == 0) startMove(kSaveRow, 338, (338 - y) / 7);
+                    else startMove(st.row - 1, y - 24, -3);
+                }
+                if (input.padBits & kPadDown) {
+                    if (st.row == kSaveRow) startMove(0, 122, (122 - y) / 7);
+                    else startMove(st.row + 1, y + 24, 3);
+                }
+            }
+        }
+        st.lastPad = input.padBits;
+        return;
+    }
+    drawWindow(80 + 15 * st.frame, 80 + 10 * st.frame, 560 - 15 * st.frame, 400 - 10 * st.frame);
+    if (++st.frame > 15) {
+        st.phase = 0;
+        st.frame = 0;
+        slotNumber = 0;
+        startChoice = 0;
+        freeWindow();
+    }
+}
