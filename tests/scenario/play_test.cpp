@@ -186,6 +186,20 @@ TEST(Play, TheCheckCubeBecomesTheRestartPoint) {
     EXPECT_EQ(field(run.dump, "timeLeft"), 90 - 4);
 }
 
+TEST(Play, TheSwitchAndABoxOnTheWayRight) {
+    // Floor 1 from entry 2: walking right takes the switch (column 14), then opens the box of
+    // column 18 with the one key held; Decide closes its window.
+    auto base = makeWorld("box", debugStart("001", 2, "所持鍵数=1\r\n"));
+    auto run = runHeadless(base, "99 -\n140 right\n1 z\n60 -\n", "--frames 330");
+    std::filesystem::remove_all(base);
+    EXPECT_EQ(field(run.dump, "maxMp"), 17);   // the box held a Magic Up
+    EXPECT_EQ(field(run.dump, "keyCount"), 0);
+    auto found = numbers(run.dump, "floorProgress");
+    ASSERT_GE(found.size(), 3u);
+    EXPECT_EQ(std::vector<long long>(found.begin(), found.begin() + 3), (std::vector<long long>{1, 0, 1}));
+    EXPECT_EQ(numbers(run.dump, "boxContent")[0], 7);
+}
+
 TEST(Play, TheDebugFileSetsThePlayer) {
     std::string dump = playFor("002", 3, PlayScript().play(1, "-"), 1,
                                "全アイテムON=1\r\nエアダッシュON=0\r\n所持コイン数=12\r\n");
