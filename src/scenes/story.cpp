@@ -1,4 +1,5 @@
-// The opening: a picture story told page by page with Decide, then floor 1.
+// The opening, a picture story told page by page with Decide before floor 1, and the ending
+// with its timed pages, the score page and the final save.
 #include "scenes/story.h"
 
 #include "events/items.h"
@@ -7,6 +8,9 @@
 #include "frame/floor_change.h"
 #include "frame/input.h"
 #include "frame/program.h"
+#include "frame/save.h"
+#include "menus/statistics.h"
+#include "scenes/title.h"
 #include "platform/platform.h"
 #include "player/player.h"
 #include "world/floor.h"
@@ -81,5 +85,82 @@ void openingFrame() {
     ++openingPage;
 }
 
-void enterEnding() {}
-void endingFrame() {}
+// ---- the ending ----------------------------------------------------------------------------
+
+namespace {
+
+int32_t endingTimer = 0;   // frames since the last page change, at most 9999
+int32_t endingPage = 0;
+
+enum class Advance { Timed, Decide };
+struct EndingPage {
+    Advance when;
+    int32_t after;      // frames (timed) or the frames Decide waits for
+    const char* next;   // null: the last page
+};
+constexpr EndingPage kEndingPages[12] = {
+    {Advance::Timed, 60, "/data/BG_Ending_01.png"},   {Advance::Decide, 40, "/data/BG_Ending_02.png"},
+    {Advance::Decide, 40, "/data/BG_Ending_03.png"},  {Advance::Decide, 40, "/data/BG_Black.png"},
+    {Advance::Timed, 60, "/data/BG_Ending_04.png"},   {Advance::Timed, 320, "/data/BG_Ending_05.png"},
+    {Advance::Timed, 320, "/data/BG_Ending_06.png"},  {Advance::Timed, 320, "/data/BG_Ending_07.png"},
+    {Advance::Timed, 320, "/data/BG_Ending_08.png"},  {Advance::Decide, 40, "/data/BG_Score.png"},
+    {Advance::Decide, 40, "/data/BG_Ending_09.png"},  {Advance::Decide, 40, nullptr},
+};
+constexpr int kScorePage = 10;
+
+void finishEnding() {
+    mapName.assign("100");
+    doorLinks[99][1] = 101;   // the ending door of floor 100
+    saveSlot(slotNumber);
+    platform::freeImage(storyPicture);
+    storyPicture = -1;
+    endingTimer = endingPage = 0;
+    resetStartMenu();
+    enterTitle();
+}
+
+}  // namespace
+
+void enterEnding() {
+    platform::captureScreen(0, 0, W, H, fadeFrom);
+    platform::clearScreen();
+    platform::captureScreen(0, 0, W, H, fadeTo);
+    runFade(0);
+    startMusic(dataPath("/sound/BGM_Ending.mp3"));
+    platform::captureScreen(0, 0, W, H, fadeFrom);
+    pendingFade = 1;
+    fadeHold = 1;
+    loadInto(storyPicture, "/data/BG_Black.png");
+    endingTimer = endingPage = 0;
+    scene = Ending;
+    resetStartMenu();
+}
+
+void endingFrame() {
+    platform::drawImage(0, 0, storyPicture, false);
+    if (endingPage == kScorePage) drawPlayStatistics();
+    if (endingTimer < 9999) ++endingTimer;
+    const EndingPage& page = kEndingPages[endingPage >= 0 && endingPage < 12 ? endingPage : 11];
+    const bool ready = page.when == Advance::Timed ? endingTimer > page.after
+                                                   : input.decidePressed && endingTimer > page.after;
+    if (!ready) return;
+    if (!page.next) {
+        finishEnding();
+        return;
+    }
+    // The old page, as drawn this frame, fades to black; the new one fades in next frame.
+    platform::captureScreen(0, 0, W, H, fadeFrom);
+    platform::freeImage(storyPicture);
+    storyPicture = platform::loadImage(dataPath(page.next).c_str());
+    if (endingPage == 9) updatePlayTimeText();
+    if (endingPage == kScorePage) playBgm(DynString(""), 2);
+    endingTimer = 0;
+    ++endingPage;
+    platform::clearScreen();
+    platform::captureScreen(0, 0, W, H, fadeTo);
+    runFade(0);
+    platform::captureScreen(0, 0, W, H, fadeFrom);
+    pendingFade = 1;
+    fadeHold = 1;
+    holdActionButtons();
+}
