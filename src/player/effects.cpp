@@ -88,6 +88,11 @@ int spawnEffect(int kind, int frames, double x, double y, double scale, double a
     return slot;
 }
 
+void spawnMpSparkle(int point) {
+    int slot = spawnEffect(MpSparkle, 16, 0, 0, 1.0, 0.0);
+    if (slot >= 0) effects[slot].param = point;
+}
+
 void spawnBurst(int kind, int x, int y) {
     if (kind < 0 || kind >= 6) return;
     const Burst& b = kBursts[kind];

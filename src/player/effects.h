@@ -14,5 +14,7 @@ double randomEffectAngle();
 void spawnBurst(int kind, int x, int y);
 // Starts one effect; param 1. Returns the slot, or -1 when every slot is busy.
 int spawnEffect(int kind, int frames, double x, double y, double scale, double angle);
+// The sparkle on MP gauge point `point` (16 frames); nothing when every slot is busy.
+void spawnMpSparkle(int point);
 // Draws every effect additively and ages it by a frame.
 void updateEffects();

@@ -89,10 +89,7 @@ void recoverPlayer() {
     platform::freeImage(spareScreen);
     spareScreen = platform::createImage(W, H);
     pendingAction = 0;
-    for (int point = oldMp; point < progress.maxMp; ++point) {
-        int slot = spawnEffect(MpSparkle, 16, 0, 0, 1.0, 0.0);
-        if (slot >= 0) effects[slot].param = point;
-    }
+    for (int point = oldMp; point < progress.maxMp; ++point) spawnMpSparkle(point);
 }
 
 void useCheckCube() {
