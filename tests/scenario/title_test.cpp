@@ -65,6 +65,21 @@ TEST(Title, SettingsChangeTheVolumeAndAreSaved) {
     EXPECT_EQ(field(run.dump, "volumePercent"), 2);   // 0 -> 1 -> 2
     EXPECT_EQ(field(run.dump, "slotNumber"), 0);      // back on the title's main menu
     EXPECT_TRUE(std::filesystem::exists(base / "save" / "config.ini"));
+    // The next start reads the file back: the volume, and the bindings the file now holds.
+    run = runHeadless(base, "", "--frames 150");
+    EXPECT_EQ(field(run.dump, "volumePercent"), 2);
+    EXPECT_NE(run.dump.find("\"bindings\":[0,1,0,1,2,3,4]"), std::string::npos);
+    std::filesystem::remove_all(base);
+}
+
+TEST(Title, EscapeLeavesTheSettingsWithoutWriting) {
+    auto base = makeWorld("settings-escape", "");
+    std::string script = "150 -\n1 down\n9 -\n1 down\n9 -\n1 down\n9 -\n1 z\n30 -\n"
+                         "1 down\n9 -\n1 z\n2 -\n1 esc\n20 -\n";
+    auto run = runHeadless(base, script, "--frames 600");
+    EXPECT_EQ(field(run.dump, "quitRequested"), 1);
+    EXPECT_EQ(field(run.dump, "volumePercent"), 1);   // live while the window was open
+    EXPECT_FALSE(std::filesystem::exists(base / "save" / "config.ini"));
     std::filesystem::remove_all(base);
 }
 
