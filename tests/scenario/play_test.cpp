@@ -200,6 +200,32 @@ TEST(Play, TheSwitchAndABoxOnTheWayRight) {
     EXPECT_EQ(numbers(run.dump, "boxContent")[0], 7);
 }
 
+TEST(Play, LiftsCarryAndBlinkingLiftsDropThePlayer) {
+    // Floor 5: entry 0 stands over a lift moving right, entry 1 over one moving up, entry 2
+    // over a blinking lift (seen for 120 of every 240 frames).
+    std::string dump = playFor("005", 0, PlayScript().play(30, "-"), 30);
+    EXPECT_EQ(field(dump, "ridingLift"), 0);
+    EXPECT_DOUBLE_EQ(real(dump, "x"), 112 + 2 * 30);
+    // Riding up, the player is put on the lift's top and then carried a step with it.
+    dump = playFor("005", 1, PlayScript().play(30, "-"), 30);
+    EXPECT_DOUBLE_EQ(real(dump, "y"), 1280 - 2 * 30 - 2);
+    dump = playFor("005", 2, PlayScript().play(100, "-"), 100);
+    EXPECT_EQ(field(dump, "py"), 1280);   // still held up
+    dump = playFor("005", 2, PlayScript().play(160, "-"), 160);
+    EXPECT_EQ(field(dump, "ridingLift"), -1);
+    EXPECT_EQ(field(dump, "py"), 1344);   // fell through to the ground
+}
+
+TEST(Play, EachPickupKindIsCollected) {
+    // Walking right from entry 3 over small and large magic, the infinity star and time.
+    std::string dump = playFor("005", 3, PlayScript().play(34, "right"), 34);
+    EXPECT_EQ(field(dump, "mp"), 15);          // 5 + 10 so far
+    dump = playFor("005", 3, PlayScript().play(80, "right"), 80);
+    EXPECT_EQ(field(dump, "mp"), 16);          // the star fills it to the maximum
+    EXPECT_EQ(field(dump, "infiniteMp"), 1);
+    EXPECT_EQ(field(dump, "timeLeft"), 300 + 10 - 1);   // one time unit of 61 frames has passed
+}
+
 TEST(Play, TheDebugFileSetsThePlayer) {
     std::string dump = playFor("002", 3, PlayScript().play(1, "-"), 1,
                                "全アイテムON=1\r\nエアダッシュON=0\r\n所持コイン数=12\r\n");
