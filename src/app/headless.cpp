@@ -66,11 +66,11 @@ int main(int argc, char** argv) {
             if (!parseLong(next(), n)) return usage(), 2;
             options.seed = static_cast<uint64_t>(n);
         } else if (arg == "--shot") {
-            std::string spec = next();
-            size_t colon = spec.find(':');
-            if (colon == std::string::npos || !parseLong(spec.substr(0, colon), n) || n < 1)
+            std::string shotArg = next();
+            size_t colon = shotArg.find(':');
+            if (colon == std::string::npos || !parseLong(shotArg.substr(0, colon), n) || n < 1)
                 return usage(), 2;
-            options.shots.emplace_back(n, spec.substr(colon + 1));
+            options.shots.emplace_back(n, shotArg.substr(colon + 1));
         } else {
             usage();
             return 2;
