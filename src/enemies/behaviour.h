@@ -6,6 +6,32 @@
 
 // Frames left of a boss-defeat sequence, 0 when none runs.
 extern int32_t bossCountdown;
+// The boss number whose defeat sequence runs.
+extern int32_t lastDefeatedBoss;
+
+// The movement patterns an enemy's `pattern` field names.
+enum MovePattern : int32_t {
+    StandPattern = 0,            // faces the player
+    WalkPattern = 1,             // walks ahead, turning at walls
+    HopInPlacePattern = 2,       // hops where it stands
+    HomeInPattern = 7,           // drifts towards the player
+    HoverToHeightPattern = 13,   // flies to a chosen height now and then
+    RestAndStrollPattern = 16,   // rests, then strolls for a while
+    FloatPattern = 17,           // bobs up and down
+    WanderPattern = 18,          // walks, turning now and then
+    GlidePattern = 20,           // glides between fixed waypoints of the room
+    CrawlClockwisePattern = 30,  // crawls around walls, clockwise
+    CrawlAnticlockwisePattern = 31,
+    HopAtRandomPattern = 32,
+    BounceAlongPattern = 33,
+    AmbushPattern = 34,          // waits until the player comes near, then walks
+    KeepAwayPattern = 35,
+    MoonBossPattern = 36,
+    SunBossPattern = 37,
+};
+
+// Frames of the boss-defeat sequence.
+constexpr int kBossCountdownFrames = 256;
 
 // Per play frame: every live enemy thinks, touches the player and is drawn.
 void updateEnemies();
