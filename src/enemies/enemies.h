@@ -66,7 +66,11 @@ void loadFixedEnemyTemplates();
 void loadEnemySet(int set);
 // Fills template slot 0..7 from a kind name and variant, with its pictures.
 void defineEnemyKind(const char* kindName, int variant, int slot);
-// Copies a template into a pool slot whose position the caller has set.
+// Puts a template back to the values every kind starts from before its own are stored (life,
+// flying, passing walls and the size are left as they are).
+void resetEnemyTemplate(EnemyRecord& t);
+// Copies a template into a pool slot whose position the caller has set. A beaten boss comes back
+// with no life; a walking enemy placed with its feet in the floor is lifted out of it.
 void spawnEnemy(int slot, int templateIndex);
 // Frees every slot of the pool and resets the enemies' shared counters.
 void clearEnemies();
