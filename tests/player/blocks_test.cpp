@@ -16,7 +16,7 @@
 #include "player/player.h"
 #include "player/pools.h"
 #include "player/shots.h"
-#include "support/test_files.h"
+#include "support/test_field.h"
 #include "world/cells.h"
 #include "world/floor.h"
 
@@ -25,20 +25,7 @@ namespace {
 class Blocks : public ::testing::Test {
 protected:
     void SetUp() override {
-        base = testfiles::makeBase("blocks");
-        for (const char* name : kSoundEffectNames)
-            testfiles::writeBytes(base / "sound" / (std::string(name) + ".wav"), testfiles::wavBytes(20));
-        platform::headless::configure({});
-        baseDir.assign(base.c_str());
-        platform::setBaseFolder(base.c_str());
-        ASSERT_EQ(platform::initialise({}), 0);
-        loadSoundEffects();
-        clearFloorState();
-        resetFloorProgressTables();
-        resetProgress();
-        resetPlayer();
-        clearPools();
-        clearTimedBlocks();
+        base = testfiles::startTestField("blocks");
         floorIndex = 12;
         placePlayer(100, 200);
     }

@@ -19,7 +19,7 @@
 #include "player/player.h"
 #include "player/pools.h"
 #include "player/shots.h"
-#include "support/test_files.h"
+#include "support/test_field.h"
 #include "world/cells.h"
 #include "world/floor.h"
 #include "world/render.h"
@@ -31,20 +31,7 @@ constexpr double kPi = 3.14159265358979323846;
 class Shots : public ::testing::Test {
 protected:
     void SetUp() override {
-        base = testfiles::makeBase("shots");
-        for (const char* name : kSoundEffectNames)
-            testfiles::writeBytes(base / "sound" / (std::string(name) + ".wav"), testfiles::wavBytes(20));
-        platform::headless::configure({});
-        baseDir.assign(base.c_str());
-        platform::setBaseFolder(base.c_str());
-        ASSERT_EQ(platform::initialise({}), 0);
-        loadSoundEffects();
-        clearFloorState();
-        resetFloorProgressTables();
-        resetProgress();
-        resetPlayer();
-        clearPools();
-        clearTimedBlocks();
+        base = testfiles::startTestField("shots");
         input = InputState{};
         actionLatches = ActionLatches{};
         pendingFade = 0;
