@@ -1,4 +1,4 @@
-// Player progress (items are filled in with treasure boxes).
+// The player's lasting progress and what each floor gave, and their new-game values.
 #include "events/items.h"
 
 PlayerProgress progress;

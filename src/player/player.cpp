@@ -1,4 +1,4 @@
-// The player record (movement is filled in with floor play).
+// The player record and its new-game values.
 #include "player/player.h"
 
 Player player;
