@@ -226,6 +226,26 @@ TEST(Play, EachPickupKindIsCollected) {
     EXPECT_EQ(field(dump, "timeLeft"), 300 + 10 - 1);   // one time unit of 61 frames has passed
 }
 
+TEST(Play, ATakenSwitchStaysTakenWhenTheFloorIsReloaded) {
+    // Take floor 1's switch walking right from entry 2, give up, retry: the reloaded floor
+    // keeps the switch's changes (its switch cells at row 34 from column 26 are rewritten).
+    auto base = makeWorld("switch", debugStart("001", 2));
+    auto run = runHeadless(base, "99 -\n40 right\n60 -\n1 z+x+c+a\n40 -\n1 z\n200 -\n", "--frames 600");
+    std::filesystem::remove_all(base);
+    EXPECT_EQ(field(run.dump, "deathCount"), 1);
+    EXPECT_EQ(field(run.dump, "dead"), 0);
+    auto found = numbers(run.dump, "floorProgress");
+    ASSERT_GE(found.size(), 1u);
+    EXPECT_EQ(found[0], 1);
+    auto codes = numbers(run.dump, "codeGrid");
+    ASSERT_EQ(codes.size(), 78u * 48u);
+    const int row = 34;
+    EXPECT_EQ(codes[48 * 26 + row], 120);   // a switch block
+    EXPECT_EQ(codes[48 * 27 + row], 50);    // a ledge
+    EXPECT_EQ(codes[48 * 28 + row], 51);    // a wall
+    EXPECT_EQ(codes[48 * 29 + row], 0);     // the barrier opened
+}
+
 TEST(Play, TheDebugFileSetsThePlayer) {
     std::string dump = playFor("002", 3, PlayScript().play(1, "-"), 1,
                                "全アイテムON=1\r\nエアダッシュON=0\r\n所持コイン数=12\r\n");
