@@ -56,9 +56,7 @@ void takeKey(FloorObject& o) {
 
 // The stone jingle plays to its end in place of the floor music, which then starts again.
 void playStoneJingle() {
-    if (platform::soundPlaying(bgmHandle)) platform::stopSound(bgmHandle);
-    platform::freeSound(bgmHandle);
-    bgmHandle = -1;
+    stopMusic();
     platform::setSoundLoadMode(platform::SoundStream);
     int jingle = platform::loadSound(dataPath("/sound/BGM_StoneGet.mp3").c_str());
     platform::setSoundVolume(jingle, volumeFromPercent(volumePercent));

@@ -144,9 +144,14 @@ void applyVolume(int percent, VolumeScope scope) {
     }
 }
 
-void startMusic(const DynString& path) {
+void stopMusic() {
     if (platform::soundPlaying(bgmHandle)) platform::stopSound(bgmHandle);
     platform::freeSound(bgmHandle);
+    bgmHandle = -1;
+}
+
+void startMusic(const DynString& path) {
+    stopMusic();
     platform::setSoundLoadMode(platform::SoundStream);
     bgmHandle = platform::loadSound(path.c_str());
     platform::setSoundVolume(bgmHandle, volumeFromPercent(volumePercent));
@@ -154,9 +159,7 @@ void startMusic(const DynString& path) {
 }
 
 void playBgm(const DynString& name, int mode) {
-    if (platform::soundPlaying(bgmHandle)) platform::stopSound(bgmHandle);
-    platform::freeSound(bgmHandle);
-    bgmHandle = -1;
+    stopMusic();
     if (mode == 2) {
         floorBgmName.assign("");
         return;

@@ -85,5 +85,7 @@ void applyVolume(int percent, VolumeScope scope);
 // Switches the music: mode 0 plays name (falling back to the first floor theme), mode 1 the
 // floor's music, mode 2 silence.
 void playBgm(const DynString& name, int mode);
+// Stops and frees the music now loaded.
+void stopMusic();
 // Stops and frees the music, then streams the named file in a loop (no fallback).
 void startMusic(const DynString& path);

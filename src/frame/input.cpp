@@ -78,6 +78,15 @@ void holdActionButtons() {
     actionLatches.dash = actionLatches.dashLock = 1;
 }
 
+void fadeScreenToBlack(int type) {
+    const int w = platform::kScreenWidth, h = platform::kScreenHeight;
+    platform::captureScreen(0, 0, w, h, fadeFrom);
+    platform::clearScreen();
+    platform::captureScreen(0, 0, w, h, fadeTo);
+    runFade(type);
+    platform::captureScreen(0, 0, w, h, fadeFrom);
+}
+
 void runFade(int type) {
     int step = 16, limit = 255;
     switch (type) {

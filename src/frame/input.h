@@ -52,3 +52,6 @@ int pumpFrame();
 void holdActionButtons();
 // Cross-fade from fadeFrom to fadeTo, type 0..3 (others as 1); blocks until done.
 void runFade(int type);
+// Fades the screen as it is now to black; afterwards fadeFrom holds the black screen, ready
+// for the next picture to fade in from.
+void fadeScreenToBlack(int type);

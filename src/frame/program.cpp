@@ -80,13 +80,9 @@ int startUp(const char* baseFolder) {
     }
     platform::waitMs(400);
 
-    captureScreenInto(fadeFrom);
-    platform::clearScreen();
-    captureScreenInto(fadeTo);
-    runFade(0);
+    fadeScreenToBlack(0);
     pendingFade = 2;
     fadeHold = 0;
-    captureScreenInto(fadeFrom);
     reloadDarknessOverlay();
     if (!debugStart) enterTitle();
     return 0;

@@ -24,20 +24,6 @@ struct SettingsState {
 };
 SettingsState st{};
 
-void drawWindow(int x1, int y1, int x2, int y2) {
-    platform::setBlendMode(platform::BlendAlpha, 216);
-    platform::drawScaledImage(x1, y1, x2, y2, titleWindowCells[1], true);
-    platform::setBlendMode(platform::BlendNone, 0);
-    platform::drawScaledImage(x1, y1, x2, y2, titleWindowCells[0], true);
-}
-
-void freeWindow() {
-    for (int32_t& cell : titleWindowCells) {
-        platform::freeImage(cell);
-        cell = -1;
-    }
-}
-
 void startMove(int row, int target, int step) {
     st.row = row;
     st.target = target;
@@ -118,19 +104,19 @@ int volumeStepDown(int v) {
 void settingsFrame() {
     if (st.phase == 0) {
         if (st.frame == 0) {
-            freeWindow();
+            freeTitleWindow();
             platform::loadImageCells(dataPath("/data/st_config_window.png").c_str(), 2, 1, 2, 480, 288,
                                      titleWindowCells);
             playSe(se_ok);
             playSe(se_windowopen);
         }
         const int m = 15 - st.frame;
-        drawWindow(80 + 15 * m, 96 + 10 * m, 560 - 15 * m, 384 - 10 * m);
+        drawTitleWindow(80 + 15 * m, 96 + 10 * m, 560 - 15 * m, 384 - 10 * m);
         if (++st.frame > 15) st = {1, 0, 0, 122, 0, 122, 0, 0, input.padBits};
         return;
     }
     if (st.phase == 1) {
-        drawWindow(80, 96, 560, 384);
+        drawTitleWindow(80, 96, 560, 384);
         drawRows();
         platform::drawImage(96, st.y, st_cursor1, true);
         if (st.moving) {
@@ -156,12 +142,12 @@ void settingsFrame() {
         st.lastPad = input.padBits;
         return;
     }
-    drawWindow(80 + 15 * st.frame, 80 + 10 * st.frame, 560 - 15 * st.frame, 400 - 10 * st.frame);
+    drawTitleWindow(80 + 15 * st.frame, 80 + 10 * st.frame, 560 - 15 * st.frame, 400 - 10 * st.frame);
     if (++st.frame > 15) {
         st.phase = 0;
         st.frame = 0;
         slotNumber = 0;
         startChoice = 0;
-        freeWindow();
+        freeTitleWindow();
     }
 }

@@ -59,18 +59,15 @@ void openingFrame() {
     if (!input.decidePressed) return;
     platform::freeImage(storyPicture);
     storyPicture = -1;
-    platform::captureScreen(0, 0, W, H, fadeFrom);
     const OpeningPage& page = kOpeningPages[openingPage < 4 ? openingPage : 4];
     if (page.next) {
+        platform::captureScreen(0, 0, W, H, fadeFrom);
         loadInto(fadeTo, page.between);
         runFade(0);
         platform::captureScreen(0, 0, W, H, fadeFrom);
         loadInto(storyPicture, page.next);
     } else {
-        platform::clearScreen();
-        platform::captureScreen(0, 0, W, H, fadeTo);
-        runFade(0);
-        platform::captureScreen(0, 0, W, H, fadeFrom);
+        fadeScreenToBlack(0);
         scene = Play;
         mapName.assign("001");
         floorIndex = 0;
@@ -122,12 +119,8 @@ void finishEnding() {
 }  // namespace
 
 void enterEnding() {
-    platform::captureScreen(0, 0, W, H, fadeFrom);
-    platform::clearScreen();
-    platform::captureScreen(0, 0, W, H, fadeTo);
-    runFade(0);
+    fadeScreenToBlack(0);
     startMusic(dataPath("/sound/BGM_Ending.mp3"));
-    platform::captureScreen(0, 0, W, H, fadeFrom);
     pendingFade = 1;
     fadeHold = 1;
     loadInto(storyPicture, "/data/BG_Black.png");
@@ -149,17 +142,13 @@ void endingFrame() {
         return;
     }
     // The old page, as drawn this frame, fades to black; the new one fades in next frame.
-    platform::captureScreen(0, 0, W, H, fadeFrom);
     platform::freeImage(storyPicture);
     storyPicture = platform::loadImage(dataPath(page.next).c_str());
     if (endingPage == 9) updatePlayTimeText();
     if (endingPage == kScorePage) playBgm(DynString(""), 2);
     endingTimer = 0;
     ++endingPage;
-    platform::clearScreen();
-    platform::captureScreen(0, 0, W, H, fadeTo);
-    runFade(0);
-    platform::captureScreen(0, 0, W, H, fadeFrom);
+    fadeScreenToBlack(0);
     pendingFade = 1;
     fadeHold = 1;
     holdActionButtons();

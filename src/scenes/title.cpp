@@ -70,13 +70,6 @@ void recreate(int32_t& image) {
     image = platform::createImage(W, H);
 }
 
-void freeWindowCells() {
-    for (int32_t& cell : titleWindowCells) {
-        platform::freeImage(cell);
-        cell = -1;
-    }
-}
-
 void freeTitleImages() {
     for (int32_t& image : titleImages) {
         platform::freeImage(image);
@@ -92,13 +85,6 @@ void drawScrolled(int32_t image, int row, bool transparent) {
     }
     platform::drawImageRegion(0, 0, 0, row, W, H, image, transparent, false);
     platform::drawImageRegion(0, H - row, 0, 0, W, row, image, transparent, false);
-}
-
-void drawWindow(int x1, int y1, int x2, int y2) {
-    platform::setBlendMode(platform::BlendAlpha, 216);
-    platform::drawScaledImage(x1, y1, x2, y2, titleWindowCells[1], true);
-    platform::setBlendMode(platform::BlendNone, 0);
-    platform::drawScaledImage(x1, y1, x2, y2, titleWindowCells[0], true);
 }
 
 void mainMenuStep() {
@@ -127,14 +113,14 @@ void startMenuStep() {
     StartMenu& s = startMenu;
     if (s.phase == 0) {
         if (s.frame == 0) {
-            freeWindowCells();
+            freeTitleWindow();
             platform::loadImageCells(dataPath("/data/st_msg_window03.png").c_str(), 2, 1, 2, 480, 104,
                                      titleWindowCells);
             playSe(se_ok);
             playSe(se_windowopen);
         }
         const int m = 15 - s.frame;
-        drawWindow(80 + 15 * m, 188 + 3 * m, 560 - 15 * m, 292 - 3 * m);
+        drawTitleWindow(80 + 15 * m, 188 + 3 * m, 560 - 15 * m, 292 - 3 * m);
         if (++s.frame > 15) {
             s.phase = 1;
             s.frame = 0;
@@ -144,7 +130,7 @@ void startMenuStep() {
         return;
     }
     if (s.phase == 1) {
-        drawWindow(80, 188, 560, 292);
+        drawTitleWindow(80, 188, 560, 292);
         drawShadowText(152, 206, DynString("続きから始める"), White);
         drawShadowText(152, 230, DynString("最初から始める(データ初期化されます)"), White);
         drawShadowText(152, 254, DynString("キャンセル"), White);
@@ -176,24 +162,20 @@ void startMenuStep() {
         return;
     }
     const int m = s.frame;
-    drawWindow(80 + 15 * m, 188 + 3 * m, 560 - 15 * m, 292 - 3 * m);
+    drawTitleWindow(80 + 15 * m, 188 + 3 * m, 560 - 15 * m, 292 - 3 * m);
     if (++s.frame > 15) {
         s.phase = 0;
         s.frame = 0;
         startChoice = s.cursor.index == 2 ? 0 : s.cursor.index + 1;
         slotNumber = 0;
-        freeWindowCells();
+        freeTitleWindow();
     }
 }
 
 void startGame() {
-    freeWindowCells();
+    freeTitleWindow();
     freeTitleImages();
-    platform::captureScreen(0, 0, W, H, fadeFrom);
-    platform::clearScreen();
-    platform::captureScreen(0, 0, W, H, fadeTo);
-    runFade(1);
-    platform::captureScreen(0, 0, W, H, fadeFrom);
+    fadeScreenToBlack(1);
     pendingFade = 2;
     fadeHold = 1;
     scene = Play;
@@ -214,6 +196,20 @@ void startGame() {
 
 }  // namespace
 
+void drawTitleWindow(int x1, int y1, int x2, int y2) {
+    platform::setBlendMode(platform::BlendAlpha, 216);
+    platform::drawScaledImage(x1, y1, x2, y2, titleWindowCells[1], true);
+    platform::setBlendMode(platform::BlendNone, 0);
+    platform::drawScaledImage(x1, y1, x2, y2, titleWindowCells[0], true);
+}
+
+void freeTitleWindow() {
+    for (int32_t& cell : titleWindowCells) {
+        platform::freeImage(cell);
+        cell = -1;
+    }
+}
+
 void resetStartMenu() {
     startMenu.phase = startMenu.frame = 0;
     startChoice = 0;
@@ -223,7 +219,7 @@ void enterTitle() {
     recreate(fadeFrom);
     recreate(fadeTo);
     recreate(spareScreen);
-    freeWindowCells();
+    freeTitleWindow();
     recreate(menuScreen);
     freeTitleImages();
     for (int i = 0; i < 5; ++i) titleImages[i] = platform::loadImage(dataPath(kTitleImageFiles[i]).c_str());
@@ -231,11 +227,7 @@ void enterTitle() {
     titleCursor = {0, 308, 0, 308, 0, 0};
     startMenu.confirm = 0;
 
-    platform::captureScreen(0, 0, W, H, fadeFrom);
-    platform::clearScreen();
-    platform::captureScreen(0, 0, W, H, fadeTo);
-    runFade(0);
-    platform::captureScreen(0, 0, W, H, fadeFrom);
+    fadeScreenToBlack(0);
 
     frontScroll = backScroll = 0;
     startMenu.phase = startMenu.frame = 0;

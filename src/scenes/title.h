@@ -12,5 +12,10 @@ extern int32_t titleWindowCells[2];
 void enterTitle();
 // The title scene's frame.
 void titleFrame();
+// The title's small window (start menu or settings): backing at alpha 216, then the frame,
+// both stretched to the rectangle.
+void drawTitleWindow(int x1, int y1, int x2, int y2);
+// Frees the window's two pictures.
+void freeTitleWindow();
 // Resets the start menu (phase, counter and choice); the ending and the floor change use it.
 void resetStartMenu();

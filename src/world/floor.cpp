@@ -88,9 +88,7 @@ void switchResources(const std::string& sheet, const std::string& background,
                               : platform::loadImage(dataPath("/data/", backgroundName).c_str());
     }
     if (music.empty()) {
-        if (platform::soundPlaying(bgmHandle)) platform::stopSound(bgmHandle);
-        platform::freeSound(bgmHandle);
-        bgmHandle = -1;
+        stopMusic();
         floorBgmName.assign("");
         return;
     }
