@@ -21,7 +21,17 @@ std::vector<headless::SoundPlay> g_soundLog;
 
 void recordSound(const char* name) { g_soundLog.push_back({g_frames, name}); }
 
+headless::InputSample g_asked;
+long g_askedFor = -1;
+
 const headless::InputSample* nextSample() {
+    if (g_options.inputSource) {
+        if (g_askedFor != g_samples) {
+            g_asked = g_options.inputSource();
+            g_askedFor = g_samples;
+        }
+        return &g_asked;
+    }
     if (g_samples < static_cast<long>(g_options.input.size())) return &g_options.input[g_samples];
     return nullptr;
 }
@@ -90,9 +100,11 @@ void configure(const Options& options) {
     g_options = options;
     g_frames = 0;
     g_samples = 0;
+    g_askedFor = -1;
     g_clock = 0;
     g_soundLog.clear();
     seedRandom(options.seed);
+    detail::setDrawing(options.drawing);
 }
 
 long framesPresented() { return g_frames; }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,9 @@ struct Options {
     long frameLimit = 100000;                       // stop after this many presented frames
     uint64_t seed = 1;
     std::vector<std::pair<long, std::string>> shots;  // presented frame (1-based) -> PNG path
+    bool drawing = true;                            // false: play the game without drawing it
+    // When set, asked once for every input sample instead of the script (route finding).
+    std::function<InputSample()> inputSource;
 };
 
 void configure(const Options& options);
