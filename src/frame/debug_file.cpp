@@ -19,6 +19,13 @@ DynString text(const char* section, const char* key) {
 
 int number(const char* section, const char* key) { return toInt(text(section, key)); }
 
+// Life, MP, shot levels, coins and keys: held to 0..9999, so no value in the file can make
+// drawing or adding to them overflow.
+int amount(const char* section, const char* key) {
+    const int v = number(section, key);
+    return v < 0 ? 0 : v > 9999 ? 9999 : v;
+}
+
 }  // namespace
 
 int readDebugFile() {
@@ -26,17 +33,34 @@ int readDebugFile() {
     mapName = text("MapData", "マップファイル");
     floorIndex = toInt(mapName) - 1;
     startPoint = number("MapData", "スタート地点番号");
-    player.maxLife = number("PlayerData", "ライフポイント");
-    progress.maxMp = number("PlayerData", "マジックポイント");
-    progress.shotLevel[0] = number("PlayerData", "ブレイズショットLV");
-    progress.shotLevel[1] = number("PlayerData", "グラヴィティショットLV");
-    progress.shotLevel[2] = number("PlayerData", "マジカルショットLV");
-    progress.coinCount = number("PlayerData", "所持コイン数");
-    progress.keyCount = number("PlayerData", "所持鍵数");
+    player.maxLife = amount("PlayerData", "ライフポイント");
+    progress.maxMp = amount("PlayerData", "マジックポイント");
+    progress.shotLevel[0] = amount("PlayerData", "ブレイズショットLV");
+    progress.shotLevel[1] = amount("PlayerData", "グラヴィティショットLV");
+    progress.shotLevel[2] = amount("PlayerData", "マジカルショットLV");
+    progress.coinCount = amount("PlayerData", "所持コイン数");
+    progress.keyCount = amount("PlayerData", "所持鍵数");
     if (number("PlayerData", "全アイテムON") == 1)
         for (int32_t& flag : progress.abilityFlags) flag = 1;
     progress.abilityFlags[JumpUp] = number("PlayerData", "ジャンプアップON") == 1 ? 1 : 0;
     progress.abilityFlags[AirDash] = number("PlayerData", "エアダッシュON") == 1 ? 1 : 0;
+    // The other abilities one by one, for starting a floor with what the way up has given;
+    // a key that is not there leaves its ability as it is.
+    static const struct {
+        AbilityFlag flag;
+        const char* key;
+    } kAbilityKeys[] = {
+        {HoverDash, "ホバーダッシュON"},     {BreakPower, "ブレイクパワーON"},
+        {BlastPower, "ブラストパワーON"},     {BlastGuard, "ブラストガードON"},
+        {ImpactPower, "インパクトパワーON"}, {ChainRing, "チェインリングON"},
+        {CreatePower, "クリエイトパワーON"}, {TrueEye, "トゥルーアイON"},
+        {EternalCandle, "エターナルキャンドルON"}, {Hourglass, "アワーグラスON"},
+        {StabilityPendant, "スタビリティペンダントON"},
+    };
+    for (const auto& a : kAbilityKeys) {
+        DynString value = text("PlayerData", a.key);
+        if (!value.empty()) progress.abilityFlags[a.flag] = toInt(value) == 1 ? 1 : 0;
+    }
     slotNumber = -1;   // no saving in this run
     scene = Play;
     if (number("PlayerData", "ボスフラグON") == 1)

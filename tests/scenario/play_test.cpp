@@ -255,6 +255,16 @@ TEST(Play, TheDebugFileSetsThePlayer) {
     EXPECT_EQ(field(dump, "coinCount"), 12);
     EXPECT_EQ(field(dump, "startPoint"), 3);
     EXPECT_EQ(field(dump, "floorIndex"), 1);
+
+    // Abilities one by one: a key that is there sets or clears its ability, others stay.
+    dump = playFor("002", 0, PlayScript().play(1, "-"), 1,
+                   "全アイテムON=1\r\nトゥルーアイON=0\r\n");
+    flags = numbers(dump, "abilityFlags");
+    EXPECT_EQ(flags.at(8), 0);    // True Eye
+    EXPECT_EQ(flags.at(2), 1);    // Break Power, not named
+    dump = playFor("002", 0, PlayScript().play(1, "-"), 1, "ホバーダッシュON=1\r\nブレイクパワーON=1\r\n");
+    flags = numbers(dump, "abilityFlags");
+    for (int i = 0; i < 24; ++i) EXPECT_EQ(flags.at(i), (i == 0 || i == 2) ? 1 : 0) << i;
 }
 
 TEST(Play, RandomInputKeepsThePoolsConsistent) {
