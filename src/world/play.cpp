@@ -21,6 +21,7 @@
 #include "world/lifts.h"
 #include "world/render.h"
 
+int32_t playFrameCount = 0;
 int32_t pendingAction = 0;
 
 namespace {
@@ -45,6 +46,7 @@ void runPendingAction() {
 }  // namespace
 
 void playFrame() {
+    ++playFrameCount;
     updatePlayer();
     updateCamera();
     drawBackground();

@@ -9,6 +9,8 @@ enum PendingAction : int32_t {
     UseCheckCube = 8, ReloadFloor = 9,
 };
 extern int32_t pendingAction;
+// Play frames run since start-up (the route tool waits on it).
+extern int32_t playFrameCount;
 
 void playFrame();
 // The recovery cube: a white flash, full life and MP.

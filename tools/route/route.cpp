@@ -18,6 +18,7 @@
 #include "platform/platform.h"
 #include "player/player.h"
 #include "world/floor.h"
+#include "world/play.h"
 
 namespace fs = std::filesystem;
 using platform::headless::InputSample;
@@ -250,9 +251,9 @@ std::string keysOf(const InputSample& s) {
 std::string describeState() {
     char buf[256];
     std::snprintf(buf, sizeof buf,
-                  "floor %d scene %d x %d y %d col %d row %d air %d mp %d time %d enemies %d",
+                  "floor %d scene %d x %d y %d col %d row %d air %d mp %d time %d enemies %d play frames %d",
                   floorIndex + 1, scene, player.px, player.py, (player.px + 32) / 32,
-                  (player.py + 16) / 32, player.inAir, progress.mp, timeLeft, liveEnemyCount);
+                  (player.py + 16) / 32, player.inAir, progress.mp, timeLeft, liveEnemyCount, playFrameCount);
     return buf;
 }
 
@@ -269,7 +270,8 @@ struct Recorder {
     long lastTime = 0;
     long lastFrame = 0;              // the last presented frame seen on that floor
     std::vector<std::string> floorLog;    // "# floor A -> B frame F time T of L"
-    bool ended = false;
+    int syncedFloor = -1;            // the floor the goals are playing on
+    long syncMark = -1;              // play frame count when a new floor came up
     std::string failure;
     fs::path failShot;
 };
@@ -296,9 +298,38 @@ void noteFloorChange() {
     rec.floorLimit = rec.lastTime = timeLeft;
 }
 
+InputSample chooseInput();
+
+// Every sample's choice, with the state it was chosen in, when MILTEQ_ROUTE_TRACE is set.
 InputSample nextInput() {
+    static const bool trace = std::getenv("MILTEQ_ROUTE_TRACE") != nullptr;
+    InputSample s = chooseInput();
+    if (trace)
+        std::fprintf(stderr, "sample %ld frame %ld goal %zu keys %s: %s\n", rec.samples,
+                     platform::headless::framesPresented(), rec.goal, keysOf(s).c_str(),
+                     describeState().c_str());
+    return s;
+}
+
+InputSample chooseInput() {
     noteFloorChange();
     ++rec.samples;
+    // A new floor: let go of everything until its play frames are running, so a floor's goals
+    // start the same way after a door as after a debug start.
+    const bool waitingForStart = !rec.route->startFloor.empty() && rec.syncedFloor < 0;
+    if ((scene == Play && floorIndex != rec.syncedFloor) || waitingForStart) {
+        if (scene != Play) {
+            rec.recorded.push_back({});
+            return {};
+        }
+        if (rec.syncMark < 0) rec.syncMark = playFrameCount;
+        if (playFrameCount < rec.syncMark + 2) {
+            rec.recorded.push_back({});
+            return {};
+        }
+        rec.syncedFloor = floorIndex;
+        rec.syncMark = -1;
+    }
     if (rec.tailLeft >= 0) {
         if (rec.tailLeft-- == 0) throw RouteDone{};
         rec.recorded.push_back({});
@@ -327,7 +358,7 @@ InputSample nextInput() {
         rec.goalSamples = 0;
     }
     rec.tailLeft = rec.route->tail;
-    return nextInput();
+    return chooseInput();
 }
 
 std::string scriptText(const std::vector<InputSample>& samples) {
@@ -347,14 +378,16 @@ std::string scriptText(const std::vector<InputSample>& samples) {
 int usage() {
     std::fprintf(stderr,
                  "usage: milteq-route --game DIR --route FILE --out FILE [--fail-shot PNG]\n"
-                 "  plays the route's goals and writes the input script that reaches them\n");
+                 "       milteq-route --route FILE --write-debug FILE\n"
+                 "  plays the route's goals and writes the input script that reaches them;\n"
+                 "  or writes the debug.ini of the route's start\n");
     return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string game, routePath, outPath, failShot;
+    std::string game, routePath, outPath, failShot, debugOut;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (i + 1 >= argc) return usage();
@@ -362,16 +395,24 @@ int main(int argc, char** argv) {
         else if (arg == "--route") routePath = argv[++i];
         else if (arg == "--out") outPath = argv[++i];
         else if (arg == "--fail-shot") failShot = argv[++i];
+        else if (arg == "--write-debug") debugOut = argv[++i];
         else return usage();
     }
-    if (game.empty() || routePath.empty() || outPath.empty()) return usage();
-
     Route route;
     std::string error;
+    if (routePath.empty()) return usage();
     if (!parseRoute(routePath, route, error)) {
         std::fprintf(stderr, "milteq-route: %s\n", error.c_str());
         return 2;
     }
+    if (!debugOut.empty()) {
+        // Only the debug file of the route's start, for replaying its script.
+        if (route.startFloor.empty()) return 0;
+        std::ofstream out(debugOut, std::ios::binary);
+        out << shiftJisIni(route);
+        return out ? 0 : 1;
+    }
+    if (game.empty() || outPath.empty()) return usage();
     fs::path base = makeBase(game, route);
     rec.route = &route;
 
