@@ -39,6 +39,7 @@ struct Goal {
     std::vector<Condition> until;
     long maxSamples = 3600;
     bool allowDeath = false;
+    bool mash = false;               // press and release the keys by turns
 };
 
 struct Route {
@@ -186,6 +187,11 @@ bool parseRoute(const std::string& path, Route& route, std::string& error, int d
             goal.forSamples = 1;
             route.goals.push_back(goal);
             continue;
+        }
+        if (first == "mash") {
+            // "mash KEYS until ...": pressed every other sample, for menus and pictures.
+            if (!(words >> keys)) return fail("mash KEYS until COND...");
+            goal.mash = true;
         }
         goal.keysText = keys;
         if (!parseKeys(keys, goal.keys, error)) return fail(error);
@@ -351,8 +357,9 @@ InputSample chooseInput() {
                 throw RouteFailed{"goal on line " + std::to_string(g.line) + " (" + g.keysText +
                                   ") not reached in " + std::to_string(g.maxSamples) + " samples"};
             ++rec.goalSamples;
-            rec.recorded.push_back(g.keys);
-            return g.keys;
+            InputSample keys = g.mash && rec.goalSamples % 2 == 0 ? InputSample{} : g.keys;
+            rec.recorded.push_back(keys);
+            return keys;
         }
         ++rec.goal;
         rec.goalSamples = 0;
