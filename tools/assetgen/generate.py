@@ -13,7 +13,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-GROUPS = ["player", "enemies", "effects", "ui", "tiles", "story", "sfx", "music"]
+GROUPS = ["player", "enemies", "effects", "ui", "tiles", "story", "shop", "sfx", "music"]
 
 
 def load(group: str):

@@ -1,0 +1,347 @@
+"""The two shopkeepers: figures painted on pure black, because the shop adds them onto its room
+(black adds nothing). They are lit from the top left, outlined in a dark tint, kept below full
+brightness so the room's light does not blow them out, and they fade out below the chest where
+they stand behind the counter.
+"""
+from __future__ import annotations
+
+import math
+
+import numpy as np
+
+import common
+from shop_paint import LEAF, c_grow, fade_bottom, grid_of, mask_ellipse, mask_poly, mask_rect, pot, \
+    scallops, shade
+from story import GOLD, Canvas, bayer, gem
+
+KW, KH = 120, 170          # keeper canvas in art pixels, doubled on output
+
+
+# ---------------------------------------------------------------------------------------------
+# the owl merchant of the stone halls
+# ---------------------------------------------------------------------------------------------
+FEATHER = [(64, 40, 28), (104, 70, 44), (146, 104, 64), (188, 146, 96)]
+FACE_DISC = [(132, 110, 88), (176, 154, 124), (212, 194, 164), (236, 226, 204)]
+WHITE_FEATHER = [(128, 126, 138), (170, 168, 180), (206, 204, 214), (232, 230, 236)]
+HAT = [(30, 26, 78), (50, 46, 122), (76, 72, 166), (110, 108, 204)]
+ROBE = [(64, 20, 38), (104, 34, 56), (146, 56, 74), (186, 90, 96)]
+INNER_ROBE = [(22, 52, 58), (36, 80, 84), (54, 112, 110), (84, 150, 140)]
+AMBER = [(168, 96, 16), (214, 146, 36), (240, 192, 76), (250, 226, 150)]
+BEAK = [(120, 80, 28), (182, 132, 48), (222, 180, 84), (240, 214, 140)]
+BRASS = [(110, 76, 26), (166, 122, 44), (206, 166, 70), (234, 208, 130)]
+OWL_INK = (30, 18, 14)
+
+
+def owl_keeper() -> Canvas:
+    """The owl merchant of the stone halls: an old owl wizard with round glasses, a white feather
+    beard and a starry hat, holding up a little lantern."""
+    c = Canvas(KW, KH, fill=(0, 0, 0))
+    cx = KW // 2
+    yy, xx = grid_of(c)
+    # cloak: a wide bell from the shoulders to the counter
+    cloak = mask_poly(c, [(cx - 30, 96), (cx + 30, 96), (cx + 44, 132), (cx + 50, KH),
+                          (cx - 50, KH), (cx - 44, 132)])
+    cloak |= mask_ellipse(c, (cx - 40, 90, cx + 40, 128))
+    shade(c, cloak, ROBE, vert=0.35, bias=-0.05)
+    c.outline(cloak, OWL_INK)
+    # inner robe down the front with a gold hem on the cloak's edges
+    inner = mask_poly(c, [(cx - 10, 110), (cx + 10, 110), (cx + 16, KH), (cx - 16, KH)])
+    shade(c, inner, INNER_ROBE, vert=0.2)
+    hem = c_grow(inner, 1) & ~inner & cloak
+    c.fill(hem, GOLD[1])
+    c.fill(hem & (xx < cx), GOLD[2])
+    c.outline(inner, OWL_INK)
+    for y in range(118, KH, 10):
+        c.dot(cx, y, GOLD[2])
+        c.dot(cx, y + 1, GOLD[0])
+    # left wing folded across the belly, holding a ledger
+    book = mask_poly(c, [(cx - 30, 118), (cx - 4, 114), (cx - 2, 136), (cx - 28, 140)])
+    c.fill(book, (110, 40, 36))
+    c.fill(book & (yy < 118 + (xx - (cx - 30)) * -0.15 + 3), (160, 70, 56))
+    pages = mask_poly(c, [(cx - 4, 115), (cx - 1, 115), (cx + 1, 135), (cx - 2, 136)])
+    c.fill(pages, (226, 214, 186))
+    c.fill(book & (np.abs(xx - (cx - 16)) < 2) & (yy > 120), GOLD[1])
+    c.outline(book | pages, OWL_INK)
+    lwing = mask_poly(c, [(cx - 42, 102), (cx - 30, 96), (cx - 10, 118), (cx - 8, 128),
+                          (cx - 18, 132), (cx - 38, 124)])
+    shade(c, lwing, FEATHER, vert=0.5)
+    scallops(c, lwing, FEATHER[0], 7, 5)
+    tips = lwing & (yy > 124) & ((xx % 4) == 0)
+    c.fill(tips, FEATHER[0])
+    c.outline(lwing, OWL_INK)
+    # right wing raised, holding up a small lantern by its ring
+    lx, ly = cx + 51, 92
+    c.glow(lx, ly + 16, 22, (80, 50, 14), 1.0, levels=4)
+    c.rect(lx - 1, ly - 6, lx + 1, ly + 4, BRASS[1])
+    lamp = mask_rect(c, lx - 5, ly + 6, lx + 6, ly + 22)
+    c.fill(lamp, (246, 196, 96))
+    c.fill(lamp & (xx >= lx + 2), (222, 156, 60))
+    c.fill(lamp & (np.abs(xx - lx) < 2) & (yy > ly + 10) & (yy < ly + 19), (255, 236, 180))
+    cap = mask_poly(c, [(lx - 7, ly + 6), (lx + 8, ly + 6), (lx + 4, ly + 2), (lx - 3, ly + 2)])
+    c.fill(cap, BRASS[2])
+    base = mask_rect(c, lx - 7, ly + 22, lx + 8, ly + 25)
+    c.fill(base, BRASS[1])
+    c.rect(lx - 7, ly + 22, lx + 8, ly + 23, BRASS[3])
+    for bx in (lx - 5, lx + 5):
+        c.rect(bx, ly + 6, bx + 1, ly + 22, BRASS[0])
+    c.outline(lamp | cap | base, OWL_INK)
+    ring = c.mask(lambda d: d.ellipse((lx - 3, ly - 10, lx + 3, ly - 4), outline=255))
+    c.fill(ring, BRASS[2])
+    rwing = mask_poly(c, [(cx + 30, 98), (cx + 40, 98), (cx + 48, 88), (cx + 55, 83),
+                          (cx + 55, 77), (cx + 48, 75), (cx + 38, 84), (cx + 30, 92)])
+    shade(c, rwing, FEATHER, vert=0.6)
+    scallops(c, rwing, FEATHER[0], 6, 4, 1)
+    c.fill(rwing & (yy < 78) & ((xx % 3) == 0), FEATHER[1])
+    c.outline(rwing, OWL_INK)
+    for i in range(3):          # the long tip feathers curl round the lantern's ring
+        tip = mask_ellipse(c, (cx + 46 + i * 3, 80 + i, cx + 50 + i * 3, 90 - i))
+        shade(c, tip, FEATHER, bias=0.1 - i * 0.1)
+        c.outline(tip, OWL_INK)
+    # capelet over the shoulders with a brooch
+    cape = mask_ellipse(c, (cx - 36, 86, cx + 36, 116)) & (yy > 92)
+    shade(c, cape, ROBE, bias=0.08)
+    cape_edge = cape & ~common.erode(cape) & (yy > 100)
+    c.fill(cape_edge, GOLD[1])
+    c.outline(cape, OWL_INK)
+    # head: a round feathered head right on the shoulders, ear tufts at the sides
+    for sx in (-1, 1):
+        tuft = mask_poly(c, [(cx + sx * 20, 52), (cx + sx * 42, 28), (cx + sx * 36, 50), (cx + sx * 34, 58)])
+        shade(c, tuft, FEATHER, bias=0.05 if sx < 0 else -0.1)
+        c.outline(tuft, OWL_INK)
+    head = mask_ellipse(c, (cx - 38, 42, cx + 38, 104))
+    shade(c, head, FEATHER)
+    scallops(c, head & (yy > 84), FEATHER[1], 6, 4)
+    c.outline(head, OWL_INK)
+    # the pale face discs and the white feather beard
+    beard = mask_poly(c, [(cx - 20, 84), (cx + 20, 84), (cx + 22, 100), (cx + 14, 112), (cx + 8, 108),
+                          (cx + 3, 120), (cx - 3, 112), (cx - 9, 118), (cx - 14, 106), (cx - 22, 100)])
+    shade(c, beard, WHITE_FEATHER, vert=0.6, bias=0.05)
+    scallops(c, beard, WHITE_FEATHER[1], 6, 4, 2)
+    c.outline(beard, OWL_INK)
+    discs = np.zeros((KH, KW), bool)
+    for sx in (-1, 1):
+        discs |= mask_ellipse(c, (cx + sx * 15 - 16, 52, cx + sx * 15 + 16, 90))
+    shade(c, discs, FACE_DISC, box=(cx - 31, 52, cx + 31, 90), vert=0.7, bias=0.05)
+    ray = discs & ((np.round(np.arctan2(yy - 71, np.abs(xx - cx) - 15) * 4) % 2) == 0) & \
+        (np.hypot(np.abs(xx - cx) - 15, (yy - 71) * 0.85) > 11)
+    c.dither(ray, FACE_DISC[1], 0.5)
+    c.outline(discs, FEATHER[0])
+    # eyes behind round glasses, lids half closed: a kind, sleepy look
+    for sx in (-1, 1):
+        ex = cx + sx * 15
+        eye = mask_ellipse(c, (ex - 9, 62, ex + 9, 80))
+        shade(c, eye, AMBER, bias=0.05)
+        pupil = mask_ellipse(c, (ex - 4 + sx, 66, ex + 4 + sx, 75))
+        c.fill(pupil, (16, 10, 10))
+        c.rect(ex - 3 + sx, 67, ex - 1 + sx, 69, (255, 255, 255))
+        c.dot(ex + 2 + sx, 73, (200, 200, 210))
+        lid = eye & (yy < 67)
+        c.fill(lid, FEATHER[2])
+        c.fill(eye & (yy == 67), OWL_INK)
+        c.outline(eye, OWL_INK)
+        rim = c.mask(lambda d: d.ellipse((ex - 12, 59, ex + 12, 83), outline=255, width=2))
+        c.fill(rim, GOLD[1])
+        c.fill(rim & (yy < 66) & (xx < ex), GOLD[3])
+        c.fill(rim & (yy > 76) & (xx > ex), GOLD[0])
+        c.rect(ex - 6, 63, ex - 4, 64, (255, 255, 255))     # light on the lens
+        # bushy white brows sweeping outwards
+        brow = mask_poly(c, [(ex - sx * 9, 58), (ex + sx * 4, 53), (ex + sx * 16, 50), (ex + sx * 10, 56),
+                             (ex - sx * 6, 60)])
+        shade(c, brow, WHITE_FEATHER, bias=0.1)
+        c.outline(brow, OWL_INK)
+    c.rect(cx - 3, 69, cx + 3, 70, GOLD[1])                 # bridge of the glasses
+    beak = mask_poly(c, [(cx - 4, 74), (cx + 4, 74), (cx + 2, 84), (cx, 88), (cx - 2, 84)])
+    shade(c, beak, BEAK, bias=0.05)
+    c.outline(beak, OWL_INK)
+    # the tall starry hat with a bent tip
+    cone = mask_poly(c, [(cx - 26, 48), (cx - 12, 20), (cx - 2, 8), (cx + 10, 0), (cx + 20, -2),
+                         (cx + 14, 6), (cx + 8, 16), (cx + 14, 32), (cx + 24, 48)])
+    shade(c, cone, HAT, box=(cx - 26, -2, cx + 24, 48), vert=0.4)
+    brim = mask_ellipse(c, (cx - 48, 40, cx + 48, 56))
+    shade(c, brim, HAT, vert=0.5, bias=0.08)
+    c.outline(cone | brim, (12, 10, 36))
+    band = cone & (yy >= 39) & (yy <= 44)
+    c.fill(band, GOLD[1])
+    c.fill(band & (yy == 39), GOLD[3])
+    c.fill(cone & (yy == 45), (12, 10, 36))
+    moon = mask_ellipse(c, (cx - 6, 33, cx + 5, 44)) & ~mask_ellipse(c, (cx - 2, 31, cx + 8, 42))
+    c.fill(moon, GOLD[3])
+    c.outline(moon, (90, 56, 16))
+    for sx, sy in ((cx - 12, 28), (cx + 6, 20), (cx - 4, 14), (cx + 14, 36), (cx + 30, 50),
+                   (cx - 36, 50)):
+        c.sparkle(sx, sy, 1, GOLD[2], core=(255, 248, 210))
+    c.sparkle(cx + 21, -1 + 3, 2, GOLD[2], core=(255, 250, 220))
+    gem(c, cx, 106, 4, "aqua", glow=False)
+    fade_bottom(c, 140, 0.2)
+    return c
+
+
+# the gardener fairy
+SKIN = [(196, 128, 108), (228, 170, 140), (250, 212, 184), (255, 236, 216)]
+HAIR = [(104, 58, 52), (164, 94, 72), (214, 140, 96), (234, 180, 126)]
+STRAW = [(118, 84, 34), (172, 128, 56), (212, 174, 90), (232, 204, 134)]
+DRESS = [(28, 76, 44), (46, 118, 62), (80, 162, 84), (136, 204, 122)]
+APRON = [(116, 106, 90), (160, 152, 132), (196, 190, 170), (222, 216, 200)]
+WING = [(30, 70, 74), (52, 110, 110), (94, 166, 156), (150, 212, 196)]
+PETAL = [(150, 52, 92), (204, 90, 132), (240, 140, 170), (252, 200, 214)]
+FAIRY_INK = (28, 20, 30)
+
+
+def fairy_keeper() -> Canvas:
+    """The gardener fairy of the garden galleries: a straw sun hat with flowers, shimmering
+    wings, an apron with a trowel, and a pot with a glowing bud held up to show the customer."""
+    c = Canvas(KW, KH, fill=(0, 0, 0))
+    cx = KW // 2
+    yy, xx = grid_of(c)
+    # four wings behind her, thin and see-through: a dim body and a bright rim and veins
+    wings = np.zeros((KH, KW), bool)
+    for sx in (-1, 1):
+        up = mask_poly(c, [(cx + sx * 8, 96), (cx + sx * 26, 62), (cx + sx * 46, 42), (cx + sx * 58, 44),
+                           (cx + sx * 56, 62), (cx + sx * 40, 86), (cx + sx * 14, 102)])
+        low = mask_poly(c, [(cx + sx * 10, 104), (cx + sx * 40, 106), (cx + sx * 52, 118),
+                            (cx + sx * 46, 128), (cx + sx * 26, 122), (cx + sx * 10, 110)])
+        for w in (up, low):
+            shade(c, w, WING[:3], vert=0.6, bias=-0.1 if sx > 0 else 0.0)
+            c.dither(w & common.erode(common.erode(w)), (0, 0, 0), 0.5)
+            rim = w & ~common.erode(w)
+            c.fill(rim, WING[3] if sx < 0 else WING[2])
+            wings |= w
+        # veins from the shoulder
+        for tx, ty in ((48, 48), (40, 74), (44, 114)):
+            for t in np.linspace(0.1, 0.95, 30):
+                px, py = cx + sx * (10 + (tx - 10) * t), 100 + (ty - 100) * t
+                if wings[int(py), int(px)]:
+                    c.dot(px, py, WING[2])
+    # dress: a green bell to the counter
+    dress = mask_poly(c, [(cx - 14, 92), (cx + 14, 92), (cx + 24, 120), (cx + 34, KH), (cx - 34, KH),
+                          (cx - 24, 120)])
+    shade(c, dress, DRESS, vert=0.3)
+    scallops(c, dress & (yy > 150), DRESS[0], 8, 6)
+    c.outline(dress, FAIRY_INK)
+    # apron with a pocket, a trowel and a seed packet
+    apron = mask_poly(c, [(cx - 14, 110), (cx + 14, 110), (cx + 22, KH), (cx - 22, KH)])
+    shade(c, apron, APRON, vert=0.3, bias=0.05)
+    c.outline(apron, FAIRY_INK)
+    pocket = mask_rect(c, cx - 13, 134, cx + 1, 146)
+    c.fill(pocket, APRON[1])
+    c.rect(cx - 13, 134, cx + 1, 135, APRON[3])
+    c.outline(pocket, FAIRY_INK)
+    handle = mask_rect(c, cx - 10, 124, cx - 7, 135)
+    c.fill(handle, (140, 90, 50))
+    c.fill(mask_poly(c, [(cx - 11, 124), (cx - 6, 124), (cx - 7, 118), (cx - 10, 118)]), (180, 188, 200))
+    c.outline(handle, FAIRY_INK)
+    packet = mask_rect(c, cx - 5, 126, cx, 135)
+    c.fill(packet, (236, 226, 196))
+    c.rect(cx - 4, 128, cx - 1, 131, PETAL[2])
+    c.outline(packet, FAIRY_INK)
+    # a collar of leaves
+    for px in range(cx - 14, cx + 15, 7):
+        pet = mask_poly(c, [(px - 4, 88), (px + 4, 88), (px + 1, 98), (px, 99)])
+        shade(c, pet, DRESS, bias=0.15 if px < cx else 0.05)
+        c.outline(pet, FAIRY_INK)
+    # long hair down the back and over the shoulders
+    hair_back = mask_poly(c, [(cx - 28, 50), (cx + 28, 50), (cx + 30, 96), (cx + 24, 108), (cx + 16, 100),
+                              (cx - 16, 100), (cx - 24, 108), (cx - 30, 96)])
+    shade(c, hair_back, HAIR, vert=0.4)
+    c.outline(hair_back, FAIRY_INK)
+    # arms holding up a flowerpot with a glowing bud
+    for sx in (-1, 1):
+        sleeve = mask_ellipse(c, (cx + sx * 22 - 8, 90, cx + sx * 22 + 8, 104))
+        shade(c, sleeve, DRESS, bias=0.1 if sx < 0 else -0.05)
+        c.outline(sleeve, FAIRY_INK)
+        arm = mask_poly(c, [(cx + sx * 24, 100), (cx + sx * 28, 102), (cx + sx * 16, 114), (cx + sx * 12, 112)])
+        shade(c, arm, SKIN, bias=0.05 if sx < 0 else -0.05)
+        c.outline(arm, FAIRY_INK)
+    pm = pot(c, cx - 9, 120, 18, 12)
+    c.outline(pm, FAIRY_INK)
+    for sx in (-1, 1):
+        hand = mask_ellipse(c, (cx + sx * 11 - 4, 108, cx + sx * 11 + 4, 116))
+        shade(c, hand, SKIN)
+        c.outline(hand, FAIRY_INK)
+    c.rect(cx, 95, cx + 1, 106, LEAF[1])
+    for sx in (-1, 1):
+        lf = mask_ellipse(c, (cx + (sx - 1) * 4, 99, cx + (sx + 1) * 4 + 1, 104))
+        c.fill(lf, LEAF[2] if sx < 0 else LEAF[1])
+        c.outline(lf, FAIRY_INK)
+    c.glow(cx, 93, 16, (90, 40, 70), 1.0, levels=4)
+    bud = mask_ellipse(c, (cx - 3, 89, cx + 4, 97))
+    shade(c, bud, PETAL, bias=0.15)
+    c.outline(bud, FAIRY_INK)
+    c.dot(cx - 1, 91, (255, 240, 250))
+    for sx, sy in ((cx - 10, 88), (cx + 9, 84), (cx + 14, 94), (cx - 16, 80)):
+        c.sparkle(sx, sy, 1, (250, 190, 220), core=(255, 246, 250))
+    # face, ears and eyes
+    for sx in (-1, 1):
+        ear = mask_poly(c, [(cx + sx * 18, 58), (cx + sx * 32, 50), (cx + sx * 20, 68)])
+        shade(c, ear, SKIN, bias=0.05 if sx < 0 else -0.1)
+        c.outline(ear, FAIRY_INK)
+    face = mask_ellipse(c, (cx - 20, 44, cx + 20, 88))
+    shade(c, face, SKIN, bias=0.1)
+    c.outline(face, FAIRY_INK)
+    for sx in (-1, 1):
+        ex = cx + sx * 9
+        eye = mask_rect(c, ex - 3, 64, ex + 3, 74)
+        c.fill(eye, (40, 96, 60))
+        c.fill(eye & (yy >= 70), (70, 150, 90))
+        c.fill(eye & (yy < 66), (20, 40, 30))
+        c.rect(ex - 2, 66, ex, 68, (255, 255, 255))
+        c.dot(ex + 1, 72, (200, 240, 210))
+        c.rect(ex - 4, 63, ex + 4, 64, FAIRY_INK)            # lashes
+        c.dot(ex + sx * 4, 62, FAIRY_INK)
+        c.rect(ex - 3 + sx, 77, ex + 1 + sx, 78, (244, 150, 150))   # blush
+    c.rect(cx - 2, 80, cx + 2, 81, (170, 70, 70))
+    c.dot(cx - 3, 79, (170, 70, 70))
+    c.dot(cx + 2, 79, (170, 70, 70))
+    # fringe under the hat
+    fringe = mask_poly(c, [(cx - 22, 44), (cx + 22, 44), (cx + 22, 60), (cx + 16, 54), (cx + 10, 60),
+                           (cx + 4, 53), (cx - 2, 59), (cx - 8, 53), (cx - 14, 60), (cx - 18, 54),
+                           (cx - 22, 64)])
+    shade(c, fringe, HAIR, bias=0.1)
+    c.outline(fringe, FAIRY_INK)
+    # braids over the shoulders
+    for sx in (-1, 1):
+        for i in range(5):
+            by = 70 + i * 7
+            b = mask_ellipse(c, (cx + sx * 24 - 4, by, cx + sx * 24 + 4, by + 8))
+            shade(c, b, HAIR, bias=0.05 if sx < 0 else -0.05)
+            c.outline(b, FAIRY_INK)
+        bow = mask_poly(c, [(cx + sx * 24 - 5, 106), (cx + sx * 24 + 5, 102), (cx + sx * 24 + 5, 110)])
+        c.fill(bow, PETAL[2])
+        c.outline(bow, FAIRY_INK)
+    # the wide straw sun hat with a ribbon and flowers
+    crown = mask_ellipse(c, (cx - 20, 14, cx + 20, 48)) & (yy < 40)
+    brim = mask_ellipse(c, (cx - 44, 32, cx + 44, 50))
+    shade(c, brim, STRAW, vert=0.5, bias=0.05)
+    weave = brim & ((((xx + yy * 2) % 5) == 0) | (((xx - yy * 2) % 5) == 0)) & (bayer(KH, KW) < 0.5)
+    c.fill(weave, STRAW[1])
+    c.outline(brim, FAIRY_INK)
+    shade(c, crown, STRAW, box=(cx - 20, 14, cx + 20, 48))
+    weave = crown & ((yy % 4) == 0)
+    c.fill(weave & (xx < cx), STRAW[2])
+    c.fill(weave & (xx >= cx), STRAW[1])
+    ribbon = crown & (yy >= 32) & (yy < 38)
+    shade(c, ribbon, DRESS, box=(cx - 20, 32, cx + 20, 38))
+    c.outline(crown, FAIRY_INK)
+    for (fx, fy, col) in ((cx - 18, 32, PETAL), (cx - 10, 28, [(150, 150, 170), (210, 210, 226),
+                                                              (240, 240, 250), (255, 255, 255)]),
+                          (cx + 16, 34, [(170, 110, 20), (224, 170, 40), (250, 214, 80), (255, 240, 160)])):
+        lf = mask_ellipse(c, (fx + 2, fy + 1, fx + 10, fy + 6))
+        c.fill(lf, LEAF[1])
+        c.outline(lf, FAIRY_INK)
+        fl = np.zeros((KH, KW), bool)
+        for a in range(5):
+            ang = a * 2 * math.pi / 5 - math.pi / 2
+            px, py = fx + math.cos(ang) * 3.2, fy + math.sin(ang) * 3.2
+            fl |= mask_ellipse(c, (px - 2.6, py - 2.6, px + 2.6, py + 2.6))
+        shade(c, fl, col, bias=0.05)
+        c.outline(fl, FAIRY_INK)
+        c.rect(fx - 1, fy - 1, fx + 1, fy + 1, (250, 200, 60))
+        c.dot(fx - 1, fy - 1, (255, 246, 180))
+    # pollen drifting around her
+    rnd = common.rng("fairy-pollen")
+    for _ in range(10):
+        x, y = rnd.randrange(6, KW - 6), rnd.randrange(10, 110)
+        if not c.solid[y, x] or (c.px[y, x] < 8).all():
+            c.dot(x, y, (230, 250, 200))
+    fade_bottom(c, 140, 0.2)
+    return c
