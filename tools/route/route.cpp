@@ -285,9 +285,11 @@ Recorder rec;
 
 void noteFloorChange() {
     int now = floorIndex;
-    if (scene != Play) return;   // only play frames count
+    if (scene == Ending && rec.lastFloor >= 0 && rec.lastFloor != 100) now = 100;   // out of the tower
+    else if (scene != Play) return;   // only play frames count
     if (now == rec.lastFloor) {
         rec.lastTime = timeLeft;
+        if (timeLeft > rec.floorLimit) rec.floorLimit = timeLeft;   // set once the floor is loaded
         rec.lastFrame = platform::headless::framesPresented();
         return;
     }
