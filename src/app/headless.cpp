@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/state_dump.h"
+#include "frame/game_folders.h"
 #include "frame/program.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
@@ -19,7 +20,7 @@ namespace {
 void usage() {
     std::fprintf(stderr,
                  "usage: milteq-headless [--base DIR] [--input FILE] [--frames N] [--seed N]\n"
-                 "                       [--dump FILE|-] [--shot N:FILE]... [--sounds FILE]\n");
+                 "                       [--dump FILE|-] [--shot N:FILE]... [--sounds FILE] [--no-draw]\n");
 }
 
 bool parseLong(const std::string& text, long& out) {
@@ -59,6 +60,7 @@ int main(int argc, char** argv) {
         else if (arg == "--input") inputPath = next();
         else if (arg == "--dump") dumpPath = next();
         else if (arg == "--sounds") soundsPath = next();
+        else if (arg == "--no-draw") options.drawing = false;
         else if (arg == "--frames") {
             if (!parseLong(next(), n) || n < 0) return usage(), 2;
             options.frameLimit = n;
@@ -76,9 +78,16 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    // The game folder: the one given, else the current folder when it holds the game, else
+    // found like the game's (beside the program, or installed).
+    FolderSearch search = thisProcessSearch();
+#ifdef MILTEQ_DATA_FROM_PROGRAM
+    search.dataFromProgram = MILTEQ_DATA_FROM_PROGRAM;
+#endif
+    // Only a run that writes the sound log keeps one, so an hour of play holds no growing list.
+    options.logSounds = !soundsPath.empty();
     if (base.empty()) {
-        char cwd[PATH_MAX];
-        base = getcwd(cwd, sizeof cwd) ? cwd : ".";
+        if (holdsGame(search.workingDir)) base = search.workingDir;
     } else if (base[0] != '/') {
         char cwd[PATH_MAX];
         if (getcwd(cwd, sizeof cwd)) base = std::string(cwd) + "/" + base;
@@ -103,7 +112,9 @@ int main(int argc, char** argv) {
     bool stoppedEarly = false;
     if (options.frameLimit > 0) {
         try {
-            result = runProgram(base.c_str());
+            search.base = base;
+            const GameFolders folders = findGameFolders(search);
+            result = runProgram(folders.base.c_str(), folders.save.c_str());
         } catch (const platform::headless::FrameLimitReached&) {
             stoppedEarly = true;
         }

@@ -1,14 +1,12 @@
-// The game: runs from the folder that holds data/, sound/, map/, text/ and save/.
-#include <unistd.h>
-
-#include <climits>
-#include <string>
-
+// The game: finds its folder, run from its own folder or installed, and where its saves go.
+#include "frame/game_folders.h"
 #include "frame/program.h"
 
 int main(int, char**) {
-    // The game's folder is the working directory, like any program started from its folder.
-    char cwd[PATH_MAX];
-    std::string base = getcwd(cwd, sizeof cwd) ? cwd : ".";
-    return runProgram(base.c_str());
+    FolderSearch search = thisProcessSearch();
+#ifdef MILTEQ_DATA_FROM_PROGRAM
+    search.dataFromProgram = MILTEQ_DATA_FROM_PROGRAM;
+#endif
+    const GameFolders folders = findGameFolders(search);
+    return runProgram(folders.base.c_str(), folders.save.c_str());
 }

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr int kMaxLines = 6;
 constexpr int kDrawnRows = 5;
 
 // "0" in front of numbers below 10 (and, with two, "00" below 10 and "0" below 100).
@@ -31,24 +30,28 @@ DynString messageFilePath(int floorNumber, int px, int py) {
     return dataPath(name.c_str());
 }
 
+int readMessageLines(const DynString& path, DynString (&lines)[kMessageLines]) {
+    int n = 0;
+    const int file = platform::openDataFile(path.c_str());
+    char buffer[256];
+    while (file && !platform::atEndOfFile(file) && n < kMessageLines) {
+        if (platform::readDataLine(buffer, sizeof buffer, file) < 0) break;
+        lines[n++] = DynString(platform::cp932ToUtf8(buffer).c_str());
+    }
+    platform::closeDataFile(file);
+    return n;
+}
+
 void showMessageFile() {
     pendingAction = 0;
     DynString path = messageFilePath(floorIndex + 1, player.px, player.py);
     if (!fileExists(path)) return;
-    DynString lines[kMaxLines];
-    int xs[kMaxLines] = {};
-    int n = 0;
-    int file = platform::openDataFile(path.c_str());
-    char buffer[256];
-    while (file && !platform::atEndOfFile(file) && n < kMaxLines) {
-        if (platform::readDataLine(buffer, sizeof buffer, file) < 0) break;
-        lines[n] = DynString(platform::cp932ToUtf8(buffer).c_str());
-        xs[n] = 320 - platform::measureText(lines[n].c_str(), -1) / 2;
-        ++n;
-    }
-    platform::closeDataFile(file);
+    DynString lines[kMessageLines];
+    const int n = readMessageLines(path, lines);
     openMessageWindow(LargeWindow);
     for (int j = 0; j < kDrawnRows && j < n; ++j)
-        if (!lines[j].empty()) drawShadowText(xs[j], 244 - 14 * n + 28 * j, lines[j], White);
+        if (!lines[j].empty())
+            drawShadowText(320 - platform::measureText(lines[j].c_str(), -1) / 2, 244 - 14 * n + 28 * j,
+                           lines[j], White);
     waitAndCloseDialogue(LargeWindow);
 }

@@ -1,6 +1,9 @@
 // Asset tables loaded at start-up, sound effects, volume and music switching.
 #include "frame/assets.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "platform/platform.h"
 
 int32_t pat_player_RGB[207], pat_player_RGB_squats[27], pat_player_RGB_dash[21];
@@ -131,7 +134,11 @@ void playSe(SoundEffect effect) {
         platform::playSound(soundHandles[effect], platform::PlayBackground);
 }
 
-int volumeFromPercent(int percent) { return percent * 255 / 100; }
+int volumeFromPercent(int percent) {
+    // Any percent from the settings file gives a volume; the sound layer holds it to 0..255.
+    const int64_t volume = int64_t{percent} * 255 / 100;
+    return static_cast<int>(std::clamp<int64_t>(volume, INT32_MIN, INT32_MAX));
+}
 
 void applyVolume(int percent, VolumeScope scope) {
     int volume = volumeFromPercent(percent);

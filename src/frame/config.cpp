@@ -1,6 +1,9 @@
 // Reading and writing the settings file.
 #include "frame/config.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -50,5 +53,9 @@ bool writeConfigFile() {
     for (int b = 0; b < LogicalButtonCount; ++b)
         values.emplace_back(kBindingKeys[b].key, std::to_string(bindings.button[b]));
     values.emplace_back(kNoAcceleration.key, std::to_string(noHardwareAcceleration));
-    return writeProfileStrings(configPath(), kSection, values);
+    const DynString path = configPath();
+    if (writeProfileStrings(path, kSection, values)) return true;
+    std::fprintf(stderr, "milteq: the settings could not be saved to %s (%s); the old ones stay\n",
+                 path.c_str(), std::strerror(errno));
+    return false;
 }

@@ -195,11 +195,31 @@ int toInt(const DynString& text) {
 }
 
 DynString baseDir;
+DynString saveDir;
 
-DynString dataPath(const char* relative) { return concat(baseDir, relative); }
+namespace {
+
+constexpr char kSaveFolder[] = "/save/";
+
+// The folder a relative path starts from, and the part of the path that stays.
+const DynString& rootOf(const char*& relative) {
+    if (!saveDir.empty() && relative && std::strncmp(relative, kSaveFolder, sizeof kSaveFolder - 1) == 0) {
+        relative += sizeof kSaveFolder - 2;   // keep the '/' after "save"
+        return saveDir;
+    }
+    return baseDir;
+}
+
+}  // namespace
+
+DynString dataPath(const char* relative) {
+    const DynString& root = rootOf(relative);
+    return concat(root, relative);
+}
 
 DynString dataPath(const char* folder, const DynString& name) {
-    return concat(concat(baseDir, folder), name);
+    const DynString& root = rootOf(folder);
+    return concat(concat(root, folder), name);
 }
 
 int fileExists(const DynString& path) {

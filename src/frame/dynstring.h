@@ -62,8 +62,12 @@ int toInt(const DynString& text);
 
 // The folder the game runs from; every data path starts with it.
 extern DynString baseDir;
+// Where the save slots and config.ini live when not in baseDir's save/ (an installed game
+// keeps them in the user's folder); empty: baseDir + "/save".
+extern DynString saveDir;
 
-// baseDir followed by a path below it, such as "/data/st_cursor1.png".
+// baseDir followed by a path below it, such as "/data/st_cursor1.png"; a path below "/save/"
+// starts with saveDir instead when that is set.
 DynString dataPath(const char* relative);
 DynString dataPath(const char* folder, const DynString& name);
 // 1 when the data-file reader can open the path (archives included), else 0.

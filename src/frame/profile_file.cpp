@@ -4,6 +4,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -186,25 +188,68 @@ std::string withProfileValues(const std::string& fileText, const std::string& se
     return out;
 }
 
+namespace {
+
+WriteFaultHook g_writeFault = nullptr;
+
+// False, with errno set, when a test has made this step fail.
+bool stepAllowed(WriteStep step) {
+    const int fault = g_writeFault ? g_writeFault(step) : 0;
+    if (fault == 0) return true;
+    errno = fault;
+    return false;
+}
+
+// The folder entry of a renamed file reaches the disk only once its folder is flushed.
+void syncFolder(const std::filesystem::path& folder) {
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+void setWriteFaultHook(WriteFaultHook hook) { g_writeFault = hook; }
+
 bool writeFileReplacing(const std::string& path, const std::string& bytes) {
     std::error_code ec;
     std::filesystem::path target(path);
     if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
-    std::string temp = path + ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const std::string temp = path + ".tmp";
+    const int fd = stepAllowed(WriteStep::Open) ? ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644) : -1;
     if (fd < 0) return false;
+    constexpr size_t kBlock = 4096;
     size_t done = 0;
     bool ok = true;
     while (ok && done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n <= 0) ok = false;
-        else done += static_cast<size_t>(n);
+        ssize_t n = -1;
+        if (stepAllowed(WriteStep::Write))
+            n = ::write(fd, bytes.data() + done, std::min(kBlock, bytes.size() - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = EIO;
+            ok = false;
+        } else {
+            done += static_cast<size_t>(n);
+        }
     }
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (ok) ok = std::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) std::remove(temp.c_str());
-    return ok;
+    ok = ok && stepAllowed(WriteStep::Sync) && ::fsync(fd) == 0;
+    int savedErrno = errno;
+    const bool closed = stepAllowed(WriteStep::Close) ? ::close(fd) == 0 : (::close(fd), false);
+    if (ok && !closed) savedErrno = errno;
+    ok = ok && closed;
+    if (ok) {
+        ok = stepAllowed(WriteStep::Rename) && std::rename(temp.c_str(), path.c_str()) == 0;
+        savedErrno = errno;
+    }
+    if (!ok) {
+        std::remove(temp.c_str());
+        errno = savedErrno;
+        return false;
+    }
+    syncFolder(target.parent_path());
+    return true;
 }
 
 bool writeProfileStrings(const DynString& path, const char* section,

@@ -31,5 +31,13 @@ bool writeProfileStrings(const DynString& path, const char* section,
 
 // Writes bytes to path through a temporary file that is flushed and then renamed over the
 // old file, creating the folder when it is missing. False (and the old file untouched) on
-// any failure.
+// any failure, with errno saying why.
 bool writeFileReplacing(const std::string& path, const std::string& bytes);
+
+// The steps of writeFileReplacing, in order. The bytes go out in blocks of at most 4096, one
+// Write step each, so a failure can land halfway through the file.
+enum class WriteStep { Open, Write, Sync, Close, Rename };
+// For tests: called before every step; a nonzero result (an errno value such as ENOSPC) makes
+// that step fail as if the system had refused it. nullptr (the default) lets every step run.
+using WriteFaultHook = int (*)(WriteStep step);
+void setWriteFaultHook(WriteFaultHook hook);

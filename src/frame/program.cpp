@@ -1,6 +1,9 @@
 // Start-up, the main loop with its scene dispatch, and shutdown.
 #include "frame/program.h"
 
+#include <cstdio>
+#include <string>
+
 #include "enemies/enemies.h"
 #include "events/items.h"
 #include "frame/assets.h"
@@ -38,10 +41,26 @@ constexpr int H = platform::kScreenHeight;
 
 void captureScreenInto(int image) { platform::captureScreen(0, 0, W, H, image); }
 
+// Says once which of the game's folders are not there; the game runs without what they hold.
+void reportMissingFolders() {
+    std::string missing;
+    for (const char* folder : {"data", "sound", "map", "text"}) {
+        if (platform::folderExists(dataPath((std::string("/") + folder).c_str()).c_str())) continue;
+        missing += missing.empty() ? "" : ", ";
+        missing += folder;
+    }
+    if (!missing.empty())
+        std::fprintf(stderr, "milteq: the game folder %s has no %s; playing without what they hold\n",
+                     baseDir.empty() ? "." : baseDir.c_str(), missing.c_str());
+}
+
 // Start-up up to the title (or a debug start). Returns -1 when the platform cannot start.
-int startUp(const char* baseFolder) {
+int startUp(const char* baseFolder, const char* saveFolder) {
     baseDir.assign(baseFolder);
+    saveDir.assign(saveFolder ? saveFolder : "");
     platform::setBaseFolder(baseDir.c_str());
+    platform::setSaveFolder(saveDir.c_str());
+    reportMissingFolders();
     setBuiltInBindings();
     windowMode = 1;
     if (fileExists(dataPath("/save/config.ini"))) readConfigFile();
@@ -50,7 +69,10 @@ int startUp(const char* baseFolder) {
     settings.title = kWindowTitle;
     settings.windowed = windowMode;
     settings.noHardwareAcceleration = noHardwareAcceleration;
-    if (platform::initialise(settings) != 0) return -1;
+    if (platform::initialise(settings) != 0) {
+        std::fprintf(stderr, "milteq: the game window could not be opened\n");
+        return -1;
+    }
 
     frameMark = platform::clockMs();
     // The logo goes straight into the fade target and fades in from black.
@@ -102,8 +124,8 @@ void runSceneFrame() {
     }
 }
 
-int runProgram(const char* baseFolder) {
-    if (startUp(baseFolder) != 0) return -1;
+int runProgram(const char* baseFolder, const char* saveFolder) {
+    if (startUp(baseFolder, saveFolder) != 0) return -1;
     for (;;) {
         if (pumpFrame() == 1) break;
         if (quitRequested == 1) break;

@@ -28,8 +28,9 @@ extern int32_t spareFlag;
 constexpr const char* kWindowTitle = "ミルテ！Q 体験版";
 
 // Start-up, main loop and shutdown. Returns 0 after a normal end, -1 when the platform could
-// not start. baseFolder is the folder holding data/, sound/, map/, text/ and save/.
-int runProgram(const char* baseFolder);
+// not start. baseFolder is the folder holding data/, sound/, map/, text/ and save/;
+// saveFolder, when given, holds the save slots and config.ini instead of baseFolder's save/.
+int runProgram(const char* baseFolder, const char* saveFolder = nullptr);
 
 // One pass of the main loop's scene dispatch (the frame function of the current scene).
 void runSceneFrame();

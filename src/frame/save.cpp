@@ -1,6 +1,7 @@
 // Save slots: the file layout with its checksum, writing, reading, and the new-game state.
 #include "frame/save.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -135,7 +136,31 @@ std::string encode() {
     return w.bytes;
 }
 
-// False when the file is short, its name is too long or the checksum differs.
+bool within(int32_t v, int32_t low, int32_t high) { return v >= low && v <= high; }
+
+// Values the game itself never writes are refused like a wrong checksum: a file made by hand
+// with a matching sum cannot put the game on a floor that does not exist or make a counter so
+// large that drawing or adding to it overflows.
+bool plausible(const SavedProgress& s) {
+    constexpr int32_t kMaxCount = 9999;
+    for (int f = 0; f < kFloorCount; ++f) {
+        for (int d = 0; d < kDoorCount; ++d)
+            if (!within(s.doorLinks[f][d], -1, kFloorCount + 1)) return false;   // 101: the ending
+        if (!within(s.boxContent[f], -1, 31)) return false;   // an item icon cell
+    }
+    if (!within(s.maxMp, 0, kMaxCount) || !within(s.coinCount, 0, kMaxCount) ||
+        !within(s.keyCount, 0, kMaxCount) || s.deathCount < 0)
+        return false;
+    for (int32_t level : s.shotLevel)
+        if (!within(level, 0, kMaxCount)) return false;
+    // The floor's name is its number, as the game writes it.
+    if (s.mapName.empty() || s.mapName.find_first_not_of("0123456789") != std::string::npos) return false;
+    const int floor = toInt(DynString(s.mapName.c_str()));
+    return within(floor, 1, kFloorCount) && within(s.startPoint, 0, 4);
+}
+
+// False when the file is short, its name is too long, the checksum differs or a value is one
+// the game never writes.
 bool decode(const std::string& bytes, SavedProgress& s) {
     SaveReader r(bytes);
     for (int f = 0; f < kFloorCount; ++f) {
@@ -161,7 +186,7 @@ bool decode(const std::string& bytes, SavedProgress& s) {
     s.deathCount = r.counted();
     s.playTimeMs = static_cast<uint32_t>(r.value());
     const uint32_t stored = static_cast<uint32_t>(r.value());
-    return r.ok && stored == r.sum;
+    return r.ok && stored == r.sum && plausible(s);
 }
 
 void apply(const SavedProgress& s) {
@@ -223,7 +248,8 @@ int saveSlot(int slot) {
     playTimeMark = now;
     DynString path = savePath(slot);
     if (!writeFileReplacing(path.c_str(), encode())) {
-        std::fprintf(stderr, "milteq: the game could not be saved to %s\n", path.c_str());
+        std::fprintf(stderr, "milteq: the game could not be saved to %s (%s); the last save stays\n",
+                     path.c_str(), std::strerror(errno));
         return 0;
     }
     return 1;

@@ -92,11 +92,13 @@ void editRow() {
 }  // namespace
 
 int volumeStepUp(int v) {
+    if (v >= 100) return 100;   // a settings file may hold anything
     v += v >= 95 || v <= 4 ? 1 : 5;
     return v > 100 ? 100 : v;
 }
 
 int volumeStepDown(int v) {
+    if (v <= 0) return 0;
     v -= v >= 96 || v <= 5 ? 1 : 5;
     return v < 0 ? 0 : v;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "frame/dynstring.h"
 
@@ -50,6 +51,21 @@ constexpr int kShopSlots = 3;
 extern int32_t shopKind[kShopSlots], shopSoldOutIndex[kShopSlots], shopPrice[kShopSlots];
 extern DynString shopPriceText[kShopSlots], shopName[kShopSlots], shopLine1[kShopSlots],
     shopLine2[kShopSlots];
+
+// What a shop file says (texts in UTF-8): the greeting, the background and shopkeeper picture
+// names, and per slot the goods kind and sold-out index, present when the file had both lines.
+struct ShopFile {
+    std::string greeting, background, keeper;   // UTF-8
+    bool keeperNone = false;                      // line 3 is "-"
+    int32_t kind[kShopSlots] = {-1, -1, -1};
+    int32_t soldOutIndex[kShopSlots] = {-1, -1, -1};
+    bool present[kShopSlots] = {};                // both of the slot's lines were in the file
+};
+
+// Reads a shop file: up to twelve lines of up to 255 bytes; missing lines read as empty.
+ShopFile readShopFile(const DynString& path);
+// Stocks the three slots from a shop file.
+void stockShop(const ShopFile& shop);
 
 // The shop file of the current floor: "text/[SHOP] <mapName>.txt".
 DynString shopFilePath();

@@ -74,14 +74,6 @@ constexpr int kLineBytes = 256;
 constexpr int kCursorX = 380, kFirstGoodsY = 143, kLeaveY = 303;
 constexpr int kSlideSteps = 8;
 
-struct ShopFile {
-    std::string greeting, background, keeper;   // UTF-8
-    bool keeperNone = false;                      // line 3 is "-"
-    int32_t kind[kShopSlots] = {-1, -1, -1};
-    int32_t soldOutIndex[kShopSlots] = {-1, -1, -1};
-    bool present[kShopSlots] = {};                // both of the slot's lines were in the file
-};
-
 // The goods table entry of a kind, or nullptr for kinds no shop sells.
 const ShopGoods* findShopGoods(int kind) {
     for (const ShopGoods& goods : kGoods)
@@ -90,27 +82,6 @@ const ShopGoods* findShopGoods(int kind) {
 }
 
 bool offered(int slot) { return slot >= 0 && slot < kShopSlots && findShopGoods(shopKind[slot]) != nullptr; }
-
-ShopFile readShopFile(const DynString& path) {
-    ShopFile shop;
-    char lines[kShopFileLines][kLineBytes] = {};
-    int count = 0;
-    const int file = platform::openDataFile(path.c_str());
-    while (file && count < kShopFileLines && platform::readDataLine(lines[count], kLineBytes, file) >= 0) ++count;
-    platform::closeDataFile(file);
-
-    shop.greeting = platform::cp932ToUtf8(lines[0]);
-    shop.background = platform::cp932ToUtf8(lines[1]);
-    shop.keeper = platform::cp932ToUtf8(lines[2]);
-    shop.keeperNone = std::string(lines[2]) == "-";
-    for (int slot = 0; slot < kShopSlots; ++slot) {
-        const int kindLine = 4 + 3 * slot, indexLine = kindLine + 1;
-        shop.present[slot] = indexLine < count;
-        shop.kind[slot] = toInt(DynString(lines[kindLine]));
-        shop.soldOutIndex[slot] = toInt(DynString(lines[indexLine]));
-    }
-    return shop;
-}
 
 // A picture named by a shop file: only a plain name below "data/".
 bool usablePictureName(const std::string& name) { return !name.empty() && isSafeDataName(name); }
@@ -133,25 +104,6 @@ void drawShopPictures(const ShopFile& shop) {
     platform::drawImageFile(16, 48, dataPath("/data/st_shop_window02.png").c_str(), true);
     platform::setBlendMode(platform::BlendNone, 0);
     platform::drawImageFile(16, 48, dataPath("/data/st_shop_window01.png").c_str(), true);
-}
-
-void stockSlots(const ShopFile& shop) {
-    for (int slot = 0; slot < kShopSlots; ++slot) {
-        const int index = shop.soldOutIndex[slot];
-        const ShopGoods* goods = shop.present[slot] ? findShopGoods(shop.kind[slot]) : nullptr;
-        // Goods the table does not price, or whose sold-out flag does not exist, are not sold.
-        if (index < -1 || index >= kShopItemCount) goods = nullptr;
-        shopKind[slot] = goods ? goods->kind : -1;
-        shopSoldOutIndex[slot] = goods ? index : -1;
-        shopPrice[slot] = goods ? goods->price : -1;
-        shopName[slot].assign(goods ? goods->name : "");
-        shopLine1[slot].assign(goods ? goods->line1 : "");
-        shopLine2[slot].assign(goods ? goods->line2 : "");
-        shopPriceText[slot].assign("");
-        if (!goods) continue;
-        shopPriceText[slot] = fromIntPadded(shopPrice[slot], 0);
-        if (shopPriceText[slot].length() < 2) shopPriceText[slot] = concat(" ", shopPriceText[slot]);
-    }
 }
 
 bool soldOut(int slot) {
@@ -276,6 +228,46 @@ void advanceSlide() {
 
 }  // namespace
 
+ShopFile readShopFile(const DynString& path) {
+    ShopFile shop;
+    char lines[kShopFileLines][kLineBytes] = {};
+    int count = 0;
+    const int file = platform::openDataFile(path.c_str());
+    while (file && count < kShopFileLines && platform::readDataLine(lines[count], kLineBytes, file) >= 0) ++count;
+    platform::closeDataFile(file);
+
+    shop.greeting = platform::cp932ToUtf8(lines[0]);
+    shop.background = platform::cp932ToUtf8(lines[1]);
+    shop.keeper = platform::cp932ToUtf8(lines[2]);
+    shop.keeperNone = std::string(lines[2]) == "-";
+    for (int slot = 0; slot < kShopSlots; ++slot) {
+        const int kindLine = 4 + 3 * slot, indexLine = kindLine + 1;
+        shop.present[slot] = indexLine < count;
+        shop.kind[slot] = toInt(DynString(lines[kindLine]));
+        shop.soldOutIndex[slot] = toInt(DynString(lines[indexLine]));
+    }
+    return shop;
+}
+
+void stockShop(const ShopFile& shop) {
+    for (int slot = 0; slot < kShopSlots; ++slot) {
+        const int index = shop.soldOutIndex[slot];
+        const ShopGoods* goods = shop.present[slot] ? findShopGoods(shop.kind[slot]) : nullptr;
+        // Goods the table does not price, or whose sold-out flag does not exist, are not sold.
+        if (index < -1 || index >= kShopItemCount) goods = nullptr;
+        shopKind[slot] = goods ? goods->kind : -1;
+        shopSoldOutIndex[slot] = goods ? index : -1;
+        shopPrice[slot] = goods ? goods->price : -1;
+        shopName[slot].assign(goods ? goods->name : "");
+        shopLine1[slot].assign(goods ? goods->line1 : "");
+        shopLine2[slot].assign(goods ? goods->line2 : "");
+        shopPriceText[slot].assign("");
+        if (!goods) continue;
+        shopPriceText[slot] = fromIntPadded(shopPrice[slot], 0);
+        if (shopPriceText[slot].length() < 2) shopPriceText[slot] = concat(" ", shopPriceText[slot]);
+    }
+}
+
 DynString shopFilePath() { return dataPath("/text/", concat(concat("[SHOP] ", mapName), ".txt")); }
 
 DynString buyGoods(int slot, bool& success) {
@@ -304,7 +296,7 @@ void openShop() {
     playSe(se_shopopen);
     fadeToStatusBar();
     drawShopPictures(shop);
-    stockSlots(shop);
+    stockShop(shop);
     drawShadowText(32, 61, DynString(shop.greeting.c_str()), White);
     int w = 0, h = 0;
     if (platform::imageSize(menuScreen, &w, &h) != 0) menuScreen = platform::createImage(W, H);

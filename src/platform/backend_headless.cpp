@@ -19,7 +19,9 @@ long g_frames = 0;
 long g_samples = 0;
 std::vector<headless::SoundPlay> g_soundLog;
 
-void recordSound(const char* name) { g_soundLog.push_back({g_frames, name}); }
+void recordSound(const char* name) {
+    if (g_options.logSounds) g_soundLog.push_back({g_frames, name});
+}
 
 headless::InputSample g_asked;
 long g_askedFor = -1;

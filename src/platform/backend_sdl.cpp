@@ -1,12 +1,18 @@
-// SDL2 window backend: the game window, presenting the frame, keyboard and joypads, the clock
-// and frame pacing.
+// SDL2 window backend: the game window scaled to any size or full screen, presenting the
+// frame, keyboard and joypads, the clock and frame pacing.
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <chrono>
+#include <cstdio>
 #include <ctime>
 #include <thread>
+#include <vector>
 
+#include "platform/display_fit.h"
 #include "platform/internal.h"
+#include "platform/pacer.h"
+#include "platform/pads.h"
 #include "platform/platform.h"
 
 namespace platform {
@@ -15,41 +21,36 @@ namespace {
 SDL_Window* g_window = nullptr;
 SDL_Renderer* g_renderer = nullptr;
 SDL_Texture* g_texture = nullptr;
-SDL_GameController* g_controller = nullptr;
-SDL_Joystick* g_joystick = nullptr;        // a pad SDL has no mapping for
 bool g_closed = false;
-bool g_vsyncPaced = false;                 // presenting waits for a 60 Hz display
+int g_refreshHz = -1;                      // the display the pace was planned for
 uint64_t g_perfStart = 0;
 uint64_t g_perfFrequency = 1;
-uint64_t g_nextDeadline = 0;               // in performance-counter ticks
 
-constexpr int kStickDeadZone = 12000;
-// The pacer sleeps until this close to a frame deadline and spins the rest.
-constexpr uint64_t kSpinMicroseconds = 400;
+// The room a window manager's frame and title bar take, at most.
+constexpr int kGuessedFrameW = 16;
+constexpr int kGuessedFrameH = 64;
 
-uint64_t perfNow() { return SDL_GetPerformanceCounter() - g_perfStart; }
-
-void closePads() {
-    if (g_controller) SDL_GameControllerClose(g_controller);
-    if (g_joystick) SDL_JoystickClose(g_joystick);
-    g_controller = nullptr;
-    g_joystick = nullptr;
+uint64_t nowMicros() {
+    const uint64_t ticks = SDL_GetPerformanceCounter() - g_perfStart;
+    return ticks / g_perfFrequency * 1000000 + ticks % g_perfFrequency * 1000000 / g_perfFrequency;
 }
 
-// The first pad found; SDL's controller mapping when it knows the pad, else a plain joystick.
-void openFirstPad() {
-    closePads();
-    for (int i = 0; i < SDL_NumJoysticks(); ++i) {
-        if (SDL_IsGameController(i)) {
-            g_controller = SDL_GameControllerOpen(i);
-            if (g_controller) return;
+void sleepMicros(uint64_t us) { std::this_thread::sleep_for(std::chrono::microseconds(us)); }
+
+FramePacer g_pacer(nowMicros, sleepMicros);
+
+// The game's icon ("milteq.png" in the game folder, the same picture as the menu entry's), or
+// a small built-in one: a violet star on a dark tile.
+void setWindowIcon() {
+    std::vector<uint8_t> bytes;
+    if (detail::readWholeFile((detail::baseFolder() + "/milteq.png").c_str(), bytes) && !bytes.empty()) {
+        SDL_Surface* picture = IMG_Load_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+        if (picture) {
+            SDL_SetWindowIcon(g_window, picture);
+            SDL_FreeSurface(picture);
+            return;
         }
     }
-    if (SDL_NumJoysticks() > 0) g_joystick = SDL_JoystickOpen(0);
-}
-
-// A small built-in window icon: a violet star on a dark tile.
-void setWindowIcon() {
     SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormat(0, 32, 32, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!icon) return;
     auto* px = static_cast<uint32_t*>(icon->pixels);
@@ -66,56 +67,109 @@ void setWindowIcon() {
     SDL_FreeSurface(icon);
 }
 
+int windowDisplay() {
+    const int display = g_window ? SDL_GetWindowDisplayIndex(g_window) : 0;
+    return display < 0 ? 0 : display;
+}
+
+int refreshRate() {
+    SDL_DisplayMode mode;
+    if (SDL_GetCurrentDisplayMode(windowDisplay(), &mode) != 0) return 0;
+    return mode.refresh_rate;
+}
+
+// The largest whole multiple of the picture that fits the desktop with a window frame around
+// it (the frame's real size is known only once the window is up).
+int fittingWindowScale() {
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(windowDisplay(), &usable) != 0) return 1;
+    return windowScale(usable.w, usable.h, kGuessedFrameW, kGuessedFrameH);
+}
+
+// Plans the pace for the display the window is on: vsync where it helps, and trusted to hold
+// 60 frames per second only on a 60 Hz display where presenting really waits for it.
+void planPace() {
+    const int hz = refreshRate();
+    if (hz == g_refreshHz) return;
+    g_refreshHz = hz;
+    const PacingPlan plan = planPacing(hz);
+    SDL_RenderSetVSync(g_renderer, plan.requestVsync ? 1 : 0);
+    SDL_RendererInfo info;
+    const bool vsyncOn = SDL_GetRendererInfo(g_renderer, &info) == 0 &&
+                         (info.flags & SDL_RENDERER_PRESENTVSYNC);
+    g_pacer.trustVsync(plan.trustVsync && vsyncOn);
+}
+
+bool fullScreen() { return (SDL_GetWindowFlags(g_window) & SDL_WINDOW_FULLSCREEN) != 0; }
+
+// Alt+Enter (or F11): the window and the whole screen in turn, while the game runs; the window
+// comes back at its last size. The settings file keeps its own choice for the next start.
+void toggleFullScreen() {
+    const bool full = fullScreen();
+    if (SDL_SetWindowFullscreen(g_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return;
+    SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void destroyWindow() {
+    if (g_texture) SDL_DestroyTexture(g_texture);
+    if (g_renderer) SDL_DestroyRenderer(g_renderer);
+    if (g_window) SDL_DestroyWindow(g_window);
+    g_texture = nullptr;
+    g_renderer = nullptr;
+    g_window = nullptr;
+}
+
 }  // namespace
 
 int initialise(const WindowSettings& settings) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    pads::prepare();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_JOYSTICK) != 0) {
         if (SDL_Init(SDL_INIT_VIDEO) != 0) return -1;
     }
-    Uint32 flags = settings.windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // The window opens at the largest whole multiple of the picture that fits the desktop; in
+    // full screen that is the size it comes back to.
+    const int scale = fittingWindowScale();
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
     g_window = SDL_CreateWindow(settings.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                kScreenWidth, kScreenHeight, flags);
+                                kScreenWidth * scale, kScreenHeight * scale, flags);
     if (!g_window) {
         SDL_Quit();
         return -1;
     }
     setWindowIcon();
+    SDL_SetWindowMinimumSize(g_window, kScreenWidth / 2, kScreenHeight / 2);
+    if (!settings.windowed && SDL_SetWindowFullscreen(g_window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0)
+        SDL_ShowCursor(SDL_DISABLE);
 
-    // Trust vsync only on a 60 Hz display; elsewhere the frame clock alone sets the pace.
-    SDL_DisplayMode mode;
-    int display = SDL_GetWindowDisplayIndex(g_window);
-    bool sixtyHz = SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 &&
-                   mode.refresh_rate >= 59 && mode.refresh_rate <= 61;
     Uint32 rendererFlags = settings.noHardwareAcceleration ? SDL_RENDERER_SOFTWARE : 0;
-    if (sixtyHz) rendererFlags |= SDL_RENDERER_PRESENTVSYNC;
+    if (planPacing(refreshRate()).requestVsync) rendererFlags |= SDL_RENDERER_PRESENTVSYNC;
     g_renderer = SDL_CreateRenderer(g_window, -1, rendererFlags);
     if (!g_renderer) g_renderer = SDL_CreateRenderer(g_window, -1, SDL_RENDERER_SOFTWARE);
     if (!g_renderer) {
-        SDL_DestroyWindow(g_window);
+        destroyWindow();
         SDL_Quit();
         return -1;
     }
-    SDL_RendererInfo info;
-    g_vsyncPaced = sixtyHz && SDL_GetRendererInfo(g_renderer, &info) == 0 &&
-                   (info.flags & SDL_RENDERER_PRESENTVSYNC);
-    SDL_RenderSetLogicalSize(g_renderer, kScreenWidth, kScreenHeight);
     g_texture = SDL_CreateTexture(g_renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
                                   kScreenWidth, kScreenHeight);
     if (!g_texture) {
-        SDL_DestroyRenderer(g_renderer);
-        SDL_DestroyWindow(g_window);
+        destroyWindow();
         SDL_Quit();
         return -1;
     }
     g_perfFrequency = SDL_GetPerformanceFrequency();
     g_perfStart = SDL_GetPerformanceCounter();
+    g_refreshHz = -1;
+    planPace();
+    SDL_ShowWindow(g_window);
     seedRandom(static_cast<uint64_t>(std::time(nullptr)) ^ SDL_GetPerformanceCounter());
 
     detail::initCompositor();
     detail::initText(detail::baseFolder().c_str());
     detail::initSound(detail::SoundOutput::Device);
-    openFirstPad();
+    pads::open(detail::baseFolder());
+    if (pads::activeName().empty()) std::fprintf(stderr, "milteq: no joypad; the keyboard plays\n");
     return 0;
 }
 
@@ -123,32 +177,32 @@ void shutdown() {
     detail::shutdownSound();
     detail::shutdownText();
     detail::shutdownCompositor();
-    closePads();
-    if (g_texture) SDL_DestroyTexture(g_texture);
-    if (g_renderer) SDL_DestroyRenderer(g_renderer);
-    if (g_window) SDL_DestroyWindow(g_window);
-    g_texture = nullptr;
-    g_renderer = nullptr;
-    g_window = nullptr;
+    pads::close();
+    destroyWindow();
     SDL_Quit();
 }
 
 int pumpMessages() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        if (pads::handleEvent(e)) continue;
         switch (e.type) {
         case SDL_QUIT:
             g_closed = true;
             break;
-        case SDL_CONTROLLERDEVICEADDED:
-        case SDL_JOYDEVICEADDED:
-            if (!g_controller && !g_joystick) openFirstPad();
+        case SDL_KEYDOWN: {
+            const SDL_Keycode key = e.key.keysym.sym;
+            const bool enter = key == SDLK_RETURN || key == SDLK_KP_ENTER;
+            if (!e.key.repeat && ((enter && (e.key.keysym.mod & KMOD_ALT)) || key == SDLK_F11))
+                toggleFullScreen();
             break;
-        case SDL_CONTROLLERDEVICEREMOVED:
-        case SDL_JOYDEVICEREMOVED:
-            if ((g_controller && !SDL_GameControllerGetAttached(g_controller)) ||
-                (g_joystick && !SDL_JoystickGetAttached(g_joystick)))
-                openFirstPad();
+        }
+        case SDL_WINDOWEVENT:
+            // Another display may have another rate; a window shown again may find a vsync
+            // that did not wait while it was hidden waiting again.
+            if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN)
+                g_refreshHz = -1;
+            if (e.window.event == SDL_WINDOWEVENT_DISPLAY_CHANGED || g_refreshHz < 0) planPace();
             break;
         default:
             break;
@@ -157,35 +211,13 @@ int pumpMessages() {
     return g_closed ? 1 : 0;
 }
 
-uint32_t clockMs() { return static_cast<uint32_t>(perfNow() * 1000 / g_perfFrequency); }
+uint32_t clockMs() { return g_pacer.clockMs(); }
 
 void waitMs(int ms) {
     if (ms > 0) SDL_Delay(static_cast<Uint32>(ms));
 }
 
-void waitForNextFrame(uint32_t frameMark) {
-    const uint64_t f = g_perfFrequency;
-    uint64_t now = perfNow();
-    // At least 16 ms from the last frame mark ...
-    uint64_t deadline = (static_cast<uint64_t>(frameMark) + 16) * f / 1000;
-    // ... and, unless a 60 Hz vsync paces presenting, one frame every 1/60 s on average.
-    if (!g_vsyncPaced) {
-        uint64_t paced = g_nextDeadline;
-        if (now > paced + f / 20) paced = now;   // far behind (a stall): start afresh
-        if (paced > deadline) deadline = paced;
-    }
-    // Sleep until just before the deadline, then spin the last fraction of a millisecond.
-    for (;;) {
-        now = perfNow();
-        if (now >= deadline) break;
-        uint64_t leftUs = (deadline - now) * 1000000 / f;
-        if (leftUs > kSpinMicroseconds)
-            std::this_thread::sleep_for(std::chrono::microseconds(leftUs - kSpinMicroseconds));
-    }
-    while (clockMs() - frameMark < 16) {
-    }
-    g_nextDeadline = deadline + f / 60;
-}
+void waitForNextFrame(uint32_t frameMark) { g_pacer.waitForNextFrame(frameMark); }
 
 int readPadBits() {
     SDL_PumpEvents();
@@ -200,49 +232,23 @@ int readPadBits() {
         SDL_SCANCODE_D, SDL_SCANCODE_Q, SDL_SCANCODE_W, SDL_SCANCODE_ESCAPE, SDL_SCANCODE_SPACE};
     for (int n = 0; n < 10; ++n)
         if (keys[kButtonKeys[n]]) bits |= 0x10 << n;
-
-    if (g_controller) {
-        SDL_GameController* c = g_controller;
-        int ax = SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTX);
-        int ay = SDL_GameControllerGetAxis(c, SDL_CONTROLLER_AXIS_LEFTY);
-        if (SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_DPAD_DOWN) || ay > kStickDeadZone) bits |= 0x1;
-        if (SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_DPAD_LEFT) || ax < -kStickDeadZone) bits |= 0x2;
-        if (SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_DPAD_RIGHT) || ax > kStickDeadZone) bits |= 0x4;
-        if (SDL_GameControllerGetButton(c, SDL_CONTROLLER_BUTTON_DPAD_UP) || ay < -kStickDeadZone) bits |= 0x8;
-        // Pad buttons in the usual order: south, east, west, north, shoulders, back, start,
-        // stick clicks. Pad button 8 shares its bit with the Escape key's, but only the key
-        // itself ever leaves a scene.
-        static constexpr SDL_GameControllerButton kPadButtons[10] = {
-            SDL_CONTROLLER_BUTTON_A,         SDL_CONTROLLER_BUTTON_B,
-            SDL_CONTROLLER_BUTTON_X,         SDL_CONTROLLER_BUTTON_Y,
-            SDL_CONTROLLER_BUTTON_LEFTSHOULDER, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER,
-            SDL_CONTROLLER_BUTTON_BACK,      SDL_CONTROLLER_BUTTON_START,
-            SDL_CONTROLLER_BUTTON_LEFTSTICK, SDL_CONTROLLER_BUTTON_RIGHTSTICK};
-        for (int n = 0; n < 10; ++n)
-            if (SDL_GameControllerGetButton(c, kPadButtons[n])) bits |= 0x10 << n;
-    } else if (g_joystick) {
-        SDL_Joystick* j = g_joystick;
-        int ax = SDL_JoystickNumAxes(j) > 0 ? SDL_JoystickGetAxis(j, 0) : 0;
-        int ay = SDL_JoystickNumAxes(j) > 1 ? SDL_JoystickGetAxis(j, 1) : 0;
-        Uint8 hat = SDL_JoystickNumHats(j) > 0 ? SDL_JoystickGetHat(j, 0) : SDL_HAT_CENTERED;
-        if ((hat & SDL_HAT_DOWN) || ay > kStickDeadZone) bits |= 0x1;
-        if ((hat & SDL_HAT_LEFT) || ax < -kStickDeadZone) bits |= 0x2;
-        if ((hat & SDL_HAT_RIGHT) || ax > kStickDeadZone) bits |= 0x4;
-        if ((hat & SDL_HAT_UP) || ay < -kStickDeadZone) bits |= 0x8;
-        int buttons = SDL_JoystickNumButtons(j);
-        for (int n = 0; n < 10 && n < buttons; ++n)
-            if (SDL_JoystickGetButton(j, n)) bits |= 0x10 << n;
-    }
-    return bits;
+    // The pad's buttons share bits with the keys, but only the key itself leaves a scene
+    // (escapeKeyDown), so no pad button ever works as Escape.
+    return bits | pads::readBits();
 }
 
 bool escapeKeyDown() { return SDL_GetKeyboardState(nullptr)[SDL_SCANCODE_ESCAPE] != 0; }
 
 void presentFrame() {
     SDL_UpdateTexture(g_texture, nullptr, screenPixels(), kScreenWidth * 4);
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(g_renderer, &w, &h) != 0) SDL_GetWindowSize(g_window, &w, &h);
+    const ScreenRect r = letterbox(w, h);
+    const SDL_Rect target{r.x, r.y, r.w, r.h};
+    SDL_RenderSetViewport(g_renderer, nullptr);
     SDL_SetRenderDrawColor(g_renderer, 0, 0, 0, 255);
     SDL_RenderClear(g_renderer);
-    SDL_RenderCopy(g_renderer, g_texture, nullptr, nullptr);
+    SDL_RenderCopy(g_renderer, g_texture, nullptr, &target);
     SDL_RenderPresent(g_renderer);
 }
 

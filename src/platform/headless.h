@@ -25,6 +25,7 @@ struct Options {
     uint64_t seed = 1;
     std::vector<std::pair<long, std::string>> shots;  // presented frame (1-based) -> PNG path
     bool drawing = true;                            // false: play the game without drawing it
+    bool logSounds = true;                          // false: soundLog stays empty (long runs)
     // When set, asked once for every input sample instead of the script (route finding).
     std::function<InputSample()> inputSource;
 };

@@ -12,6 +12,12 @@ void initCompositor();
 void shutdownCompositor();
 // The back buffer: 640 x 480, 0x00RRGGBB.
 uint32_t* screenBuffer();
+// Off: every draw, clear and capture does nothing (a headless run that only plays the game).
+void setDrawing(bool on);
+bool drawingOn();
+// Off: turned draws fetch their pixels one at a time even on a processor with AVX2 (the tests
+// check that both ways draw the same picture).
+void allowWideFetch(bool on);
 
 // ---- text (common/text.cpp) ----
 // Opens the game font: baseDir/font/ipag.ttf, then the system's IPAGothic. False when none.

@@ -120,8 +120,13 @@ void setSoundVolume(int sound, int volume);   // 0..255
 // Paths are full paths under the base folder, '/' or '\' separated. A folder "X" below the base
 // folder may be replaced by an archive "X.pkz" (zip) read transparently.
 void setBaseFolder(const char* baseDir);
+// The save slots and settings may live outside the base folder: files under saveDir are read
+// as the base folder's "save" folder. Empty: the base folder's own save/.
+void setSaveFolder(const char* saveDir);
 // Returns a handle > 0, or 0 when the file cannot be opened.
 int openDataFile(const char* path);
+// True when the folder (or an archive standing in for it) is there.
+bool folderExists(const char* path);
 // Returns the bytes read.
 int readDataBytes(void* buffer, int size, int file);
 // Reads one line without its line end into buffer (always terminated); -1 at end of file.

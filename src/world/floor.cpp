@@ -210,6 +210,10 @@ void clearFloorState() {
 
 void loadFloor(int entryPoint) {
     DynString path = concat(concat(dataPath("/map/"), mapName), ".map");
+    if (!isSafeDataName(mapName.c_str())) {   // a name from a debug file or a save
+        std::fprintf(stderr, "milteq: floor %s not loaded: the name leaves the map folder\n", path.c_str());
+        return;
+    }
     std::vector<uint8_t> bytes;
     if (!readMapBytes(path, bytes)) return;
     MapData map;

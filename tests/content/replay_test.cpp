@@ -76,17 +76,19 @@ TEST_P(Replays, ReachTheirExitInTime) {
     ASSERT_GT(replay.frames, 0) << "no '# frames' line in " << name << ".input";
     ASSERT_FALSE(replay.changes.empty()) << name << " never leaves its floor";
     fs::path base = towerBase(name);
+    // Floors replay without drawing (the same game, much faster); the full run draws every frame.
+    const std::string drawing = name == "full" ? "" : " --no-draw";
 
     // Just before each door: still on the floor, with a quarter of its time or more.
     // (The full run checks only its end; each floor's own replay checks the time.)
     if (name != "full") {
         for (const FloorChange& c : replay.changes) {
-            auto run = scenario::runHeadless(base, replay.script, "--frames " + std::to_string(c.frame));
+            auto run = scenario::runHeadless(base, replay.script, "--frames " + std::to_string(c.frame) + drawing);
             EXPECT_EQ(field(run.dump, "floorIndex"), c.from - 1) << name << " frame " << c.frame;
             EXPECT_GE(field(run.dump, "timeLeft") * 4, c.limit) << name << " frame " << c.frame;
         }
     }
-    auto run = scenario::runHeadless(base, replay.script, "--frames " + std::to_string(replay.frames));
+    auto run = scenario::runHeadless(base, replay.script, "--frames " + std::to_string(replay.frames) + drawing);
     EXPECT_EQ(run.exitCode, 0) << name;
     const FloorChange& last = replay.changes.back();
     if (name == "full") {

@@ -13,6 +13,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "platform/internal.h"
 #include "platform/platform.h"
 
@@ -49,6 +53,7 @@ int g_columns[kW];
 
 int g_blendMode = BlendNone;
 uint32_t g_blendValue = 255;
+bool g_drawing = true;
 
 // One decoded or created picture, ARGB. Cells of a sheet share one picture.
 struct Picture {
@@ -57,13 +62,32 @@ struct Picture {
     int h = 0;
     int users = 0;           // live image handles cut from it; 0 = free
     bool softAlpha = false;  // some alpha strictly between 0 and 255
+    uint32_t version = 0;    // changes whenever its pixels do
 };
+
+// A rectangle within an image, right and bottom exclusive; empty when x0 >= x1 or y0 >= y1.
+struct Box {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return x0 >= x1 || y0 >= y1; }
+};
+
+// Which pixels of an image can change the screen: a transparent draw skips alpha 0, an adding or
+// subtracting draw skips black, and a transparent adding or subtracting draw skips both.
+enum Visible { VisibleAll = -1, VisibleInked = 0, VisibleLit = 1, VisibleInkedAndLit = 2 };
 
 // An image: a rectangle of a picture.
 struct ImageSlot {
     int picture = -1;  // -1 = free
     int x = 0, y = 0, w = 0, h = 0;
     int generation = 1;
+    // The smallest boxes holding the pixels each Visible rule keeps, and the squared reach of
+    // those pixels from the turning pivot (w / 2, h / 2), a pixel more each way so mirroring
+    // cannot move a pixel beyond it; for picture version boxesOf (boxesKnown false: not worked
+    // out yet).
+    Box visible[3];
+    int64_t reach2[3] = {};
+    uint32_t boxesOf = 0;
+    bool boxesKnown = false;
 };
 
 std::vector<Picture> g_pictures;
@@ -93,6 +117,7 @@ int newPicture(int w, int h, uint32_t fill) {
     p.h = h;
     p.users = 0;
     p.softAlpha = false;
+    ++p.version;
     return index;
 }
 
@@ -123,6 +148,7 @@ int newImage(int picture, int x, int y, int w, int h) {
     s.y = y;
     s.w = w;
     s.h = h;
+    s.boxesKnown = false;
     ++g_pictures[picture].users;
     return (s.generation << 16) | index;
 }
@@ -136,6 +162,39 @@ ImageSlot* slotOf(int handle) {
     return &s;
 }
 
+// The visible boxes of an image, worked out again after its picture changed.
+const Box* visibleBoxes(ImageSlot& s) {
+    const Picture& p = g_pictures[s.picture];
+    if (s.boxesKnown && s.boxesOf == p.version) return s.visible;
+    Box b[3];
+    int64_t reach2[3] = {};
+    for (Box& box : b) box = {s.w, s.h, 0, 0};
+    const int64_t pw = s.w / 2, ph = s.h / 2;
+    for (int y = 0; y < s.h; ++y) {
+        const uint32_t* row = p.pixels.data() + static_cast<size_t>(s.y + y) * p.w + s.x;
+        const int64_t dy = std::max(std::abs(y - ph), std::abs(y + 1 - ph)) + 1;
+        for (int x = 0; x < s.w; ++x) {
+            const bool inked = (row[x] >> 24) != 0, lit = (row[x] & kRgb) != 0;
+            const int64_t dx = std::max(std::abs(x - pw), std::abs(x + 1 - pw)) + 1;
+            for (int k = 0; k < 3; ++k) {
+                if (!(k == VisibleInked ? inked : k == VisibleLit ? lit : inked && lit)) continue;
+                b[k].x0 = std::min(b[k].x0, x);
+                b[k].y0 = std::min(b[k].y0, y);
+                b[k].x1 = std::max(b[k].x1, x + 1);
+                b[k].y1 = std::max(b[k].y1, y + 1);
+                reach2[k] = std::max(reach2[k], dx * dx + dy * dy);
+            }
+        }
+    }
+    for (int k = 0; k < 3; ++k) {
+        s.visible[k] = b[k];
+        s.reach2[k] = reach2[k];
+    }
+    s.boxesOf = p.version;
+    s.boxesKnown = true;
+    return s.visible;
+}
+
 void releaseSlot(int index) {
     ImageSlot& s = g_slots[index];
     const int picture = s.picture;
@@ -146,15 +205,39 @@ void releaseSlot(int index) {
     releasePictureIfUnused(picture);
 }
 
+// "PNG" or "BMP" for a file of that kind whose header declares a size a picture may have;
+// nullptr for anything else, so no decoder is ever asked for a picture too large to hold.
+const char* pictureType(const std::vector<uint8_t>& b) {
+    auto be32 = [&](size_t at) {
+        return int64_t{b[at]} << 24 | int64_t{b[at + 1]} << 16 | int64_t{b[at + 2]} << 8 | b[at + 3];
+    };
+    auto le16 = [&](size_t at) { return int64_t{b[at]} | int64_t{b[at + 1]} << 8; };
+    auto le32 = [&](size_t at) {
+        return static_cast<int64_t>(static_cast<int32_t>(static_cast<uint32_t>(le16(at) | le16(at + 2) << 16)));
+    };
+    static const uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (b.size() >= 24 && std::memcmp(b.data(), kPngSignature, 8) == 0 && std::memcmp(&b[12], "IHDR", 4) == 0)
+        return sizeAllowed(be32(16), be32(20)) ? "PNG" : nullptr;
+    if (b.size() >= 26 && b[0] == 'B' && b[1] == 'M') {
+        const bool core = le32(14) == 12;   // the oldest header keeps 16-bit sizes
+        const int64_t w = core ? le16(18) : le32(18);
+        const int64_t h = core ? le16(20) : le32(22);
+        return sizeAllowed(w, h < 0 ? -h : h) ? "BMP" : nullptr;   // negative: rows top-down
+    }
+    return nullptr;
+}
+
 // Decodes a PNG or BMP into a new picture at least minW x minH big (the margin is transparent
 // black). Pure green becomes transparent. Returns the picture index or -1.
 int decodePicture(const char* path, int64_t minW, int64_t minH) {
     std::vector<uint8_t> bytes;
     if (!path || !detail::readWholeFile(path, bytes) || bytes.empty()) return -1;
     if (bytes.size() > static_cast<size_t>(INT32_MAX)) return -1;
+    const char* type = pictureType(bytes);
+    if (!type) return -1;
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!rw) return -1;
-    SDL_Surface* raw = IMG_Load_RW(rw, 1);
+    SDL_Surface* raw = IMG_LoadTyped_RW(rw, 1, type);
     if (!raw) return -1;
     SDL_Surface* surface = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
     SDL_FreeSurface(raw);
@@ -204,16 +287,25 @@ inline uint32_t div255(uint32_t x) {
 enum AlphaKind { Opaque, Keyed, Soft };  // alpha ignored; alpha only 0 or 255; any alpha
 enum BlendOp { OpLerp, OpAdd, OpSubtract };
 
+// The row loops are built for plain x86-64 and again for AVX2; the wider build is picked when the
+// game starts on a processor that has it.
+// clang (the fuzz build) cannot clone the row templates; it gets the plain rows.
+#if defined(__x86_64__) && !defined(__clang__)
+#define WIDE_ROWS __attribute__((target_clones("avx2", "default")))
+#else
+#define WIDE_ROWS
+#endif
+
 using RowBlender = void (*)(uint32_t* __restrict dst, const uint32_t* __restrict src, int n,
                             uint32_t v);
 
 // The common case: an opaque copy.
-void copyRow(uint32_t* __restrict dst, const uint32_t* __restrict src, int n, uint32_t) {
+WIDE_ROWS void copyRow(uint32_t* __restrict dst, const uint32_t* __restrict src, int n, uint32_t) {
     for (int i = 0; i < n; ++i) dst[i] = src[i] & kRgb;
 }
 
 // Colour-keyed copy: alpha 255 replaces, alpha 0 keeps.
-void keyedRow(uint32_t* __restrict dst, const uint32_t* __restrict src, int n, uint32_t) {
+WIDE_ROWS void keyedRow(uint32_t* __restrict dst, const uint32_t* __restrict src, int n, uint32_t) {
     for (int i = 0; i < n; ++i) {
         const uint32_t s = src[i];
         const uint32_t keep = static_cast<uint32_t>(static_cast<int32_t>(s) >> 31);
@@ -222,7 +314,7 @@ void keyedRow(uint32_t* __restrict dst, const uint32_t* __restrict src, int n, u
 }
 
 template <int Op, int Kind>
-void blendRow(uint32_t* __restrict dst, const uint32_t* __restrict src, int n, uint32_t v) {
+WIDE_ROWS void blendRow(uint32_t* __restrict dst, const uint32_t* __restrict src, int n, uint32_t v) {
     for (int i = 0; i < n; ++i) {
         const uint32_t s = src[i];
         const uint32_t d = dst[i];
@@ -254,8 +346,37 @@ void blendRow(uint32_t* __restrict dst, const uint32_t* __restrict src, int n, u
     }
 }
 
+// Full-strength adding and subtracting: div255(s * 255) is s, so each channel is a plain
+// saturating add or subtract, done for the three channels of a pixel at once.
+constexpr uint32_t kHigh = 0x808080u, kLow7 = 0x7f7f7fu;
+
+inline uint32_t addSaturated(uint32_t d, uint32_t t) {
+    const uint32_t low = (d & kLow7) + (t & kLow7);
+    const uint32_t sum = low ^ ((d ^ t) & kHigh);
+    const uint32_t carry = ((d & t) | ((d ^ t) & low)) & kHigh;
+    return sum | ((carry >> 7) * 0xffu);
+}
+
+inline uint32_t subtractSaturated(uint32_t d, uint32_t t) {
+    const uint32_t low = (d | kHigh) - (t & kLow7);
+    const uint32_t diff = low ^ ((d ^ ~t) & kHigh);
+    const uint32_t borrow = ((~d & t) | (~(d ^ t) & ~low)) & kHigh;
+    return diff & ~((borrow >> 7) * 0xffu);
+}
+
+template <int Op, int Kind>
+WIDE_ROWS void fullRow(uint32_t* __restrict dst, const uint32_t* __restrict src, int n, uint32_t) {
+    for (int i = 0; i < n; ++i) {
+        uint32_t t = src[i] & kRgb;
+        if constexpr (Kind == Keyed) t &= static_cast<uint32_t>(static_cast<int32_t>(src[i]) >> 31);
+        dst[i] = Op == OpAdd ? addSaturated(dst[i], t) : subtractSaturated(dst[i], t);
+    }
+}
+
 template <int Op>
-RowBlender blenderFor(AlphaKind kind) {
+RowBlender blenderFor(AlphaKind kind, uint32_t v) {
+    if constexpr (Op != OpLerp)
+        if (v == 255 && kind != Soft) return kind == Opaque ? fullRow<Op, Opaque> : fullRow<Op, Keyed>;
     switch (kind) {
     case Opaque: return blendRow<Op, Opaque>;
     case Keyed: return blendRow<Op, Keyed>;
@@ -278,12 +399,12 @@ Blend currentBlend(AlphaKind kind) {
     }
     if (v == 0) return {};
     switch (mode) {
-    case BlendAdd: return {blenderFor<OpAdd>(kind), v};
-    case BlendSubtract: return {blenderFor<OpSubtract>(kind), v};
+    case BlendAdd: return {blenderFor<OpAdd>(kind, v), v};
+    case BlendSubtract: return {blenderFor<OpSubtract>(kind, v), v};
     default:
         if (v == 255 && kind == Opaque) return {copyRow, v};
         if (v == 255 && kind == Keyed) return {keyedRow, v};
-        return {blenderFor<OpLerp>(kind), v};
+        return {blenderFor<OpLerp>(kind, v), v};
     }
 }
 
@@ -292,12 +413,14 @@ struct Source {
     const uint32_t* origin = nullptr;  // the image's top-left pixel
     int stride = 0;
     int w = 0, h = 0;
+    Box box;  // the part of the image that can change the screen in this draw
+    double reach = INFINITY;  // and how far from the turning pivot its pixels reach at most
     Blend blend;
 };
 
 // False when the handle is not loaded or the draw would show nothing.
 bool sourceOf(int image, bool transparent, Source& out) {
-    const ImageSlot* s = slotOf(image);
+    ImageSlot* s = slotOf(image);
     if (!s) return false;
     const Picture& p = g_pictures[s->picture];
     out.origin = p.pixels.data() + static_cast<size_t>(s->y) * p.w + s->x;
@@ -305,7 +428,15 @@ bool sourceOf(int image, bool transparent, Source& out) {
     out.w = s->w;
     out.h = s->h;
     out.blend = currentBlend(!transparent ? Opaque : p.softAlpha ? Soft : Keyed);
-    return out.blend.row != nullptr;
+    const bool adds = g_blendMode == BlendAdd || g_blendMode == BlendSubtract;
+    const int rule = transparent ? (adds ? VisibleInkedAndLit : VisibleInked) : adds ? VisibleLit : VisibleAll;
+    if (rule == VisibleAll) {
+        out.box = Box{0, 0, s->w, s->h};
+    } else {
+        out.box = visibleBoxes(*s)[rule];
+        out.reach = std::sqrt(static_cast<double>(s->reach2[rule]));
+    }
+    return out.blend.row != nullptr && !out.box.empty();
 }
 
 const uint32_t* sourceRow(const Source& src, int64_t v) {
@@ -319,20 +450,22 @@ uint32_t* screenRow(int64_t y) { return g_screen + static_cast<size_t>(y) * kW; 
 void drawRegion(int64_t dx, int64_t dy, int64_t sx, int64_t sy, int64_t w, int64_t h, int image,
                 bool transparent, bool mirrored) {
     Source src;
-    if (w <= 0 || h <= 0 || !sourceOf(image, transparent, src)) return;
-    // Column i of the region shows source column sx + i, or sx + w - 1 - i when mirrored.
+    if (!g_drawing || w <= 0 || h <= 0 || !sourceOf(image, transparent, src)) return;
+    // Column i of the region shows source column sx + i, or sx + w - 1 - i when mirrored; only
+    // the columns and rows of the visible box are drawn.
+    const Box& box = src.box;
     int64_t i0, i1;
     if (!mirrored) {
-        i0 = std::max<int64_t>(0, -sx);
-        i1 = std::min<int64_t>(w, src.w - sx);
+        i0 = std::max<int64_t>(0, box.x0 - sx);
+        i1 = std::min<int64_t>(w, box.x1 - sx);
     } else {
-        i0 = std::max<int64_t>(0, sx + w - src.w);
-        i1 = std::min<int64_t>(w, sx + w);
+        i0 = std::max<int64_t>(0, sx + w - box.x1);
+        i1 = std::min<int64_t>(w, sx + w - box.x0);
     }
     i0 = std::max(i0, -dx);
     i1 = std::min(i1, kW - dx);
-    const int64_t j0 = std::max({int64_t(0), -sy, -dy});
-    const int64_t j1 = std::min({h, src.h - sy, kH - dy});
+    const int64_t j0 = std::max({int64_t(0), box.y0 - sy, -dy});
+    const int64_t j1 = std::min({h, box.y1 - sy, kH - dy});
     if (i0 >= i1 || j0 >= j1) return;
     const int n = static_cast<int>(i1 - i0);
     for (int64_t j = j0; j < j1; ++j) {
@@ -376,6 +509,92 @@ void keepInside(int64_t start, int64_t step, int64_t limit, int64_t& lo, int64_t
         lo = std::max(lo, ceilDiv(start - limit + 1, -step));
         hi = std::min(hi, floorDiv(start, -step));
     }
+}
+
+// ---- fetching a turned row ----------------------------------------------------------------------
+//
+// out[k] is the picture pixel at row (v + k * dv) >> 32 and column (u + k * du) >> 32, counted from
+// the right (column last - ...) when last >= 0 (a mirrored draw). Every position is inside the
+// picture. The AVX2 version walks the same 32.32 positions exactly, eight at a time.
+using TurnedFetch = void (*)(uint32_t* __restrict out, const uint32_t* __restrict origin, int64_t stride,
+                             int64_t last, int64_t u, int64_t v, int64_t du, int64_t dv, int n);
+
+void fetchTurnedPlain(uint32_t* __restrict out, const uint32_t* __restrict origin, int64_t stride,
+                      int64_t last, int64_t u, int64_t v, int64_t du, int64_t dv, int n) {
+    if (last < 0) {
+        for (int k = 0; k < n; ++k, u += du, v += dv) out[k] = origin[(v >> 32) * stride + (u >> 32)];
+    } else {
+        for (int k = 0; k < n; ++k, u += du, v += dv) out[k] = origin[(v >> 32) * stride + last - (u >> 32)];
+    }
+}
+
+#if defined(__x86_64__)
+// A 32.32 position in eight lanes, as whole and fraction halves; the fraction's carry goes into
+// the whole half, so every lane stays equal to the 64-bit sum.
+struct Lanes {
+    __m256i whole, frac, stepWhole, stepFrac;
+};
+
+__attribute__((target("avx2"))) inline Lanes startLanes(int64_t p, int64_t d) {
+    alignas(32) int32_t whole[8];
+    alignas(32) uint32_t frac[8];
+    for (int j = 0; j < 8; ++j) {
+        const int64_t pj = p + j * d;
+        whole[j] = static_cast<int32_t>(pj >> 32);
+        frac[j] = static_cast<uint32_t>(pj);
+    }
+    const int64_t d8 = 8 * d;
+    return {_mm256_load_si256(reinterpret_cast<const __m256i*>(whole)),
+            _mm256_load_si256(reinterpret_cast<const __m256i*>(frac)),
+            _mm256_set1_epi32(static_cast<int32_t>(d8 >> 32)),
+            _mm256_set1_epi32(static_cast<int32_t>(static_cast<uint32_t>(d8)))};
+}
+
+__attribute__((target("avx2"))) inline void stepLanes(Lanes& l) {
+    const __m256i bias = _mm256_set1_epi32(INT32_MIN);
+    const __m256i frac = _mm256_add_epi32(l.frac, l.stepFrac);
+    // -1 where the fraction wrapped round: the new fraction is below the old one, unsigned.
+    const __m256i carry = _mm256_cmpgt_epi32(_mm256_xor_si256(l.frac, bias), _mm256_xor_si256(frac, bias));
+    l.whole = _mm256_sub_epi32(_mm256_add_epi32(l.whole, l.stepWhole), carry);
+    l.frac = frac;
+}
+
+__attribute__((target("avx2")))
+void fetchTurnedAvx2(uint32_t* __restrict out, const uint32_t* __restrict origin, int64_t stride,
+                     int64_t last, int64_t u, int64_t v, int64_t du, int64_t dv, int n) {
+    int k = 0;
+    if (n >= 8) {
+        Lanes lu = startLanes(u, du), lv = startLanes(v, dv);
+        const __m256i rowStep = _mm256_set1_epi32(static_cast<int32_t>(stride));
+        const __m256i right = _mm256_set1_epi32(static_cast<int32_t>(last));
+        const auto* base = reinterpret_cast<const int*>(origin);
+        for (; k + 8 <= n; k += 8) {
+            const __m256i column = last < 0 ? lu.whole : _mm256_sub_epi32(right, lu.whole);
+            const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(lv.whole, rowStep), column);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k), _mm256_i32gather_epi32(base, at, 4));
+            stepLanes(lu);
+            stepLanes(lv);
+        }
+    }
+    fetchTurnedPlain(out + k, origin, stride, last, u + k * du, v + k * dv, du, dv, n - k);
+}
+#endif
+
+TurnedFetch pickTurnedFetch() {
+#if defined(__x86_64__)
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx2")) return fetchTurnedAvx2;
+#endif
+    return fetchTurnedPlain;
+}
+
+TurnedFetch fetchTurned = pickTurnedFetch();
+
+// std::llround without the library call: below 2^51 adding a half is exact, so truncating the sum
+// rounds half away from zero exactly as llround does.
+inline int64_t roundHalfAway(double x) {
+    if (!(std::fabs(x) < 0x1p51)) return std::llround(x);
+    return x >= 0 ? static_cast<int64_t>(x + 0.5) : -static_cast<int64_t>(-x + 0.5);
 }
 
 int clampToInt(double v, int lo, int hi) {
@@ -450,7 +669,7 @@ int createImage(int w, int h) {
 // transparent, so a capture keys like a loaded picture.
 void captureScreen(int x1, int y1, int x2, int y2, int image) {
     const ImageSlot* s = slotOf(image);
-    if (!s) return;
+    if (!s || !g_drawing) return;
     Picture& p = g_pictures[s->picture];
     const int64_t xa = std::max<int64_t>(x1, 0);
     const int64_t ya = std::max<int64_t>(y1, 0);
@@ -464,11 +683,14 @@ void captureScreen(int x1, int y1, int x2, int y2, int image) {
             to[x - x1] = px == kKeyGreen ? px : px | kOpaque;
         }
     }
+    ++p.version;
 }
 
 // ---- drawing ------------------------------------------------------------------------------------
 
-void clearScreen() { std::memset(g_screen, 0, sizeof g_screen); }
+void clearScreen() {
+    if (g_drawing) std::memset(g_screen, 0, sizeof g_screen);
+}
 
 void setBlendMode(int mode, int value) {
     g_blendMode = mode >= BlendNone && mode <= BlendSubtract ? mode : BlendNone;
@@ -497,7 +719,7 @@ void drawScaledImage(int x1, int y1, int x2, int y2, int image, bool transparent
     const int64_t dw = int64_t(x2) - x1;
     const int64_t dh = int64_t(y2) - y1;
     Source src;
-    if (dw <= 0 || dh <= 0 || !sourceOf(image, transparent, src)) return;
+    if (!g_drawing || dw <= 0 || dh <= 0 || !sourceOf(image, transparent, src)) return;
     const int64_t xa = std::max<int64_t>(x1, 0), xb = std::min<int64_t>(x2, kW);
     const int64_t ya = std::max<int64_t>(y1, 0), yb = std::min<int64_t>(y2, kH);
     if (xa >= xb || ya >= yb) return;
@@ -517,19 +739,23 @@ void drawScaledImage(int x1, int y1, int x2, int y2, int image, bool transparent
 // solved exactly first, then fetched in one plain loop.
 void drawRotatedImage(double cx, double cy, double scale, double angle, int image,
                       bool transparent, bool mirrored) {
-    if (!std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(angle) ||
+    if (!g_drawing || !std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(angle) ||
         !std::isfinite(scale) || scale < 1.0 / (1 << 20))
         return;
     Source src;
     if (!sourceOf(image, transparent, src)) return;
     const double c = std::cos(angle), s = std::sin(angle);
     const int pw = src.w / 2, ph = src.h / 2;
+    // Only the visible box is fetched; u runs along the picture's columns before mirroring.
+    const int ux0 = mirrored ? src.w - src.box.x1 : src.box.x0;
+    const int ux1 = mirrored ? src.w - src.box.x0 : src.box.x1;
+    const int vy0 = src.box.y0, vy1 = src.box.y1;
 
-    // The destination bounding box of the four corners, with a pixel of margin.
+    // The destination bounding box of the visible box's four corners, with a pixel of margin.
     double minX = INFINITY, maxX = -INFINITY, minY = INFINITY, maxY = -INFINITY;
     for (int corner = 0; corner < 4; ++corner) {
-        const double lx = (corner & 1 ? src.w : 0) - pw;
-        const double ly = (corner & 2 ? src.h : 0) - ph;
+        const double lx = (corner & 1 ? ux1 : ux0) - pw;
+        const double ly = (corner & 2 ? vy1 : vy0) - ph;
         const double X = cx + scale * (c * lx - s * ly);
         const double Y = cy + scale * (s * lx + c * ly);
         minX = std::min(minX, X);
@@ -548,28 +774,31 @@ void drawRotatedImage(double cx, double cy, double scale, double angle, int imag
     const double a = c / scale, b = s / scale;
     const int64_t stepU = std::llround(a * kOne);
     const int64_t stepV = -std::llround(b * kOne);
-    const int64_t limitU = int64_t(src.w) << 32, limitV = int64_t(src.h) << 32;
+    const int64_t baseU = int64_t(ux0) << 32, limitU = int64_t(ux1 - ux0) << 32;
+    const int64_t baseV = int64_t(vy0) << 32, limitV = int64_t(vy1 - vy0) << 32;
     const double px = xa + 0.5 - cx;
+    // Every visible pixel lands within the turned reach of the centre; two pixels more than that
+    // leave room for any rounding, so the rows are cut to that circle without losing a pixel.
+    const double reach = src.reach * scale + 2.0;
     for (int y = ya; y < yb; ++y) {
         const double py = y + 0.5 - cy;
-        const int64_t u0 = std::llround((a * px + b * py + pw) * kOne);
-        const int64_t v0 = std::llround((a * py - b * px + ph) * kOne);
         int64_t lo = 0, hi = xb - xa - 1;
-        keepInside(u0, stepU, limitU, lo, hi);
-        keepInside(v0, stepV, limitV, lo, hi);
+        if (std::isfinite(reach)) {
+            if (std::fabs(py) > reach) continue;
+            const double half = std::sqrt(reach * reach - py * py);
+            const double left = std::floor(cx - half - xa), right = std::ceil(cx + half - xa);
+            if (left > lo) lo = static_cast<int64_t>(left);   // compared first: no cast overflows
+            if (right < hi) hi = static_cast<int64_t>(right);
+            if (lo > hi) continue;
+        }
+        const int64_t u0 = roundHalfAway((a * px + b * py + pw) * kOne);
+        const int64_t v0 = roundHalfAway((a * py - b * px + ph) * kOne);
+        keepInside(u0 - baseU, stepU, limitU, lo, hi);
+        keepInside(v0 - baseV, stepV, limitV, lo, hi);
         if (lo > hi) continue;
         const int n = static_cast<int>(hi - lo + 1);
         int64_t u = u0 + lo * stepU, v = v0 + lo * stepV;
-        const uint32_t* origin = src.origin;
-        const int64_t stride = src.stride;
-        if (!mirrored) {
-            for (int k = 0; k < n; ++k, u += stepU, v += stepV)
-                g_row[k] = origin[(v >> 32) * stride + (u >> 32)];
-        } else {
-            const int64_t last = src.w - 1;
-            for (int k = 0; k < n; ++k, u += stepU, v += stepV)
-                g_row[k] = origin[(v >> 32) * stride + last - (u >> 32)];
-        }
+        fetchTurned(g_row, src.origin, src.stride, mirrored ? src.w - 1 : -1, u, v, stepU, stepV, n);
         src.blend.row(screenRow(y) + xa + lo, g_row, n, src.blend.v);
     }
 }
@@ -589,7 +818,7 @@ uint32_t makeColour(int r, int g, int b) {
 // An empty or inverted rectangle draws nothing. The outline covers each border pixel once, so a
 // blended outline is even all round.
 void drawRect(int x1, int y1, int x2, int y2, uint32_t colour, bool filled) {
-    if (x2 <= x1 || y2 <= y1) return;
+    if (!g_drawing || x2 <= x1 || y2 <= y1) return;
     const Blend blend = currentBlend(Opaque);
     if (!blend.row) return;
     std::fill(g_row, g_row + kW, colour & kRgb);
@@ -608,7 +837,7 @@ const uint32_t* screenPixels() { return g_screen; }
 namespace detail {
 
 void drawMask(int x, int y, const uint8_t* mask, int w, int h, uint32_t colour) {
-    if (!mask || w <= 0 || h <= 0) return;
+    if (!g_drawing || !mask || w <= 0 || h <= 0) return;
     const Blend blend = currentBlend(Keyed);
     if (!blend.row) return;
     const int64_t i0 = std::max<int64_t>(0, -int64_t(x));
@@ -640,6 +869,10 @@ void shutdownCompositor() {
 }
 
 uint32_t* screenBuffer() { return g_screen; }
+
+void setDrawing(bool on) { g_drawing = on; }
+void allowWideFetch(bool on) { fetchTurned = on ? pickTurnedFetch() : fetchTurnedPlain; }
+bool drawingOn() { return g_drawing; }
 
 }  // namespace detail
 }  // namespace platform

@@ -10,10 +10,10 @@ namespace {
 
 // Converts with iconv, putting '?' for every sequence that cannot be converted and skipping
 // the bytes of it (a broken lead byte costs one byte, an unconvertible character its length).
-std::string convert(std::string_view text, const char* to, const char* from, int badWidth) {
+std::string convert(iconv_t cd, std::string_view text, int badWidth) {
     std::string out;
-    iconv_t cd = iconv_open(to, from);
     if (cd == reinterpret_cast<iconv_t>(-1)) return std::string(text);
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);   // a fresh start
     out.reserve(text.size() * 3 / 2 + 4);
     char* in = const_cast<char*>(text.data());
     size_t inLeft = text.size();
@@ -37,14 +37,24 @@ std::string convert(std::string_view text, const char* to, const char* from, int
         inLeft -= skip;
         iconv(cd, nullptr, nullptr, nullptr, nullptr);
     }
-    iconv_close(cd);
     return out;
+}
+
+// Each direction opens its converter once and keeps it for the whole run.
+iconv_t toUtf8() {
+    static const iconv_t cd = iconv_open("UTF-8", "CP932");
+    return cd;
+}
+
+iconv_t toCp932() {
+    static const iconv_t cd = iconv_open("CP932", "UTF-8");
+    return cd;
 }
 
 }  // namespace
 
-std::string cp932ToUtf8(std::string_view text) { return convert(text, "UTF-8", "CP932", 1); }
+std::string cp932ToUtf8(std::string_view text) { return convert(toUtf8(), text, 1); }
 
-std::string utf8ToCp932(std::string_view text) { return convert(text, "CP932", "UTF-8", 0); }
+std::string utf8ToCp932(std::string_view text) { return convert(toCp932(), text, 0); }
 
 }  // namespace platform

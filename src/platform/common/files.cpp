@@ -14,6 +14,7 @@ namespace {
 
 std::string g_argv0 = "milteq";
 std::string g_base;               // normalised base folder, no trailing '/'
+std::string g_save;               // normalised save folder read as "save", or empty
 std::vector<std::string> g_mounted;
 bool g_physfsReady = false;
 
@@ -43,9 +44,17 @@ void unmountAll() {
     g_mounted.clear();
 }
 
+// Searched before anything else under "save", so saves are read back from where they are written.
+void mountSaveFolder() {
+    if (!g_save.empty() && PHYSFS_mount(g_save.c_str(), "/save", 0)) g_mounted.push_back(g_save);
+}
+
 // The path below the base folder ("data/x.png"), or "" when it lies elsewhere.
 std::string virtualPath(const char* path) {
     std::string p = normalise(path);
+    if (!g_save.empty() && p.size() > g_save.size() + 1 && p.compare(0, g_save.size(), g_save) == 0 &&
+        p[g_save.size()] == '/')
+        return "save/" + p.substr(g_save.size() + 1);
     if (g_base.empty() || p.size() <= g_base.size() + 1) return "";
     if (p.compare(0, g_base.size(), g_base) != 0 || p[g_base.size()] != '/') return "";
     return p.substr(g_base.size() + 1);
@@ -62,6 +71,7 @@ void setBaseFolder(const char* baseDir) {
     if (!ensurePhysfs()) return;
     unmountAll();
     g_base = normalise(baseDir);
+    mountSaveFolder();
     if (g_base.empty()) return;
     if (PHYSFS_mount(g_base.c_str(), "/", 1)) g_mounted.push_back(g_base);
     // Archives stand in for folders; a real folder of the same name is searched first.
@@ -75,6 +85,16 @@ void setBaseFolder(const char* baseDir) {
         if (PHYSFS_mount(archive.c_str(), mountPoint.c_str(), 1)) g_mounted.push_back(archive);
     }
     PHYSFS_freeList(list);
+}
+
+void setSaveFolder(const char* saveDir) {
+    if (!ensurePhysfs()) return;
+    if (!g_save.empty()) {
+        PHYSFS_unmount(g_save.c_str());
+        std::erase(g_mounted, g_save);
+    }
+    g_save = normalise(saveDir);
+    mountSaveFolder();
 }
 
 int openDataFile(const char* path) {
@@ -92,6 +112,15 @@ int openDataFile(const char* path) {
         return h;
     }
     return 0;
+}
+
+bool folderExists(const char* path) {
+    if (!ensurePhysfs()) return false;
+    std::string v = virtualPath(path);
+    PHYSFS_Stat st;
+    // A linked folder (the game folder may link its folders elsewhere) counts as there.
+    return !v.empty() && PHYSFS_stat(v.c_str(), &st) &&
+           (st.filetype == PHYSFS_FILETYPE_DIRECTORY || st.filetype == PHYSFS_FILETYPE_SYMLINK);
 }
 
 int readDataBytes(void* buffer, int size, int handle) {

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -250,19 +251,30 @@ void setSoundVolume(int handle, int volume) {
 
 namespace detail {
 
-bool initSound(SoundOutput output) {
-    g_output = output;
-    if (output == SoundOutput::Silent) SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+namespace {
+
+bool openMixer() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     Mix_Init(MIX_INIT_MP3);
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        // No sound device: keep going in silence, with the same timing rules.
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0) return true;
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+}
+
+}  // namespace
+
+bool initSound(SoundOutput output) {
+    g_output = output;
+    // The silent output always uses SDL's dummy driver, whatever the environment asks for.
+    if (output == SoundOutput::Silent) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+    if (!openMixer()) {
         if (output == SoundOutput::Silent) return false;
+        // No sound device: keep going in silence, with the same timing rules.
+        std::fprintf(stderr, "milteq: no sound device (%s); playing without sound\n", SDL_GetError());
         g_output = SoundOutput::Silent;
-        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-        if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) return false;
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        if (!openMixer()) return false;
     }
     g_mixerOpen = true;
     Mix_AllocateChannels(kMixChannels);

@@ -1,6 +1,7 @@
 // Text: the game's one font at 18 points, rendered unsmoothed and drawn as a one-colour mask.
 #include <SDL_ttf.h>
 
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -82,7 +83,7 @@ size_t wholeCharacters(const char* text, size_t n) {
 }  // namespace
 
 void drawText(int x, int y, const char* text, uint32_t colour) {
-    if (!g_font || !text || !*text) return;
+    if (!g_font || !text || !*text || !detail::drawingOn()) return;
     const Mask& mask = maskOf(text);
     detail::drawMask(x, y, mask.bits.data(), mask.w, mask.h, colour);
 }
@@ -109,6 +110,9 @@ bool initText(const char* baseDir) {
     std::string own = baseDir && *baseDir ? std::string(baseDir) + "/font/ipag.ttf" : "font/ipag.ttf";
     g_font = TTF_OpenFont(own.c_str(), kPointSize);
     if (!g_font) g_font = TTF_OpenFont(kSystemFont, kPointSize);
+    if (!g_font)
+        std::fprintf(stderr, "milteq: no font (neither %s nor %s); text is not drawn\n", own.c_str(),
+                     kSystemFont);
     return g_font != nullptr;
 }
 

@@ -1,0 +1,21 @@
+# Benchmarks (scripts/bench): the compositor's draws, whole play frames, the game logic alone and
+# loading, on a benchmark world of the generated pictures and the floors in bench/floors.
+option(MILTEQ_BENCH "Build the benchmarks" OFF)
+if(MILTEQ_BENCH)
+  find_package(benchmark REQUIRED)
+  set(BENCH_WORLD ${CMAKE_BINARY_DIR}/benchworld)
+  file(MAKE_DIRECTORY ${BENCH_WORLD}/save ${BENCH_WORLD}/text)
+  foreach(folder data sound font)
+    if(NOT EXISTS ${BENCH_WORLD}/${folder})
+      file(CREATE_LINK ${MILTEQ_GAME_DIR}/${folder} ${BENCH_WORLD}/${folder} SYMBOLIC)
+    endif()
+  endforeach()
+  file(GLOB BENCH_FLOORS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/floors/*.flr)
+  milteq_compile_floors("${BENCH_FLOORS}" ${BENCH_WORLD}/map bench_floors)
+
+  file(GLOB BENCH_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/*.cpp)
+  add_executable(milteq-bench ${BENCH_SOURCES})
+  target_link_libraries(milteq-bench PRIVATE milteq_game milteq_platform_headless benchmark::benchmark)
+  target_compile_definitions(milteq-bench PRIVATE MILTEQ_BENCH_WORLD="${BENCH_WORLD}")
+  add_dependencies(milteq-bench bench_floors assets milteq-headless)
+endif()
