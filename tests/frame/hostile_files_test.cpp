@@ -20,6 +20,7 @@
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "player/player.h"
+#include "support/game_folder.h"
 #include "support/test_files.h"
 #include "world/floor.h"
 
@@ -27,24 +28,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class HostileFiles : public ::testing::Test {
+class HostileFiles : public GameFolderTest {
 protected:
-    void SetUp() override {
-        base = testfiles::makeBase("hostile");
-        platform::headless::configure({});
-        baseDir.assign(base.c_str());
-        platform::setBaseFolder(base.c_str());
-        ASSERT_EQ(platform::initialise({}), 0);
-        resetNewGame();
-    }
-    void TearDown() override {
-        platform::shutdown();
-        fs::remove_all(base);
-    }
+    HostileFiles() : GameFolderTest("hostile") {}
     void writeText(const fs::path& relative, const std::string& utf8) {
         testfiles::writeBytes(base / relative, platform::utf8ToCp932(utf8));
     }
-    fs::path base;
 };
 
 // The game writes each of these with a checksum that matches, as a hand-made file could.

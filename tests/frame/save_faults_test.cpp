@@ -21,6 +21,7 @@
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "scenario/world.h"
+#include "support/game_folder.h"
 #include "support/test_files.h"
 #include "world/floor.h"
 
@@ -39,21 +40,13 @@ std::string readBytes(const fs::path& p) {
 int g_stepsSeen = 0, g_failAt = 0, g_failWith = 0;
 int countingFault(WriteStep) { return ++g_stepsSeen == g_failAt ? g_failWith : 0; }
 
-class SavingUnderFaults : public ::testing::Test {
+class SavingUnderFaults : public GameFolderTest {
 protected:
-    void SetUp() override {
-        base = testfiles::makeBase("save-faults");
-        platform::headless::configure({});
-        baseDir.assign(base.c_str());
-        platform::setBaseFolder(base.c_str());
-        ASSERT_EQ(platform::initialise({}), 0);
-        resetNewGame();
-    }
+    SavingUnderFaults() : GameFolderTest("save-faults") {}
     void TearDown() override {
         setWriteFaultHook(nullptr);
-        platform::shutdown();
         fs::permissions(base / "save", fs::perms::owner_all, fs::perm_options::add);
-        fs::remove_all(base);
+        GameFolderTest::TearDown();
     }
     // The progress of the last good save: floor 005 with 7 coins.
     void saveGoodGame() {
@@ -77,7 +70,6 @@ protected:
         EXPECT_EQ(progress.coinCount, 7) << what;
     }
     fs::path path() const { return fs::path(savePath(1).c_str()); }
-    fs::path base;
     std::string good;
 };
 

@@ -14,6 +14,7 @@
 #include "menus/menus.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
+#include "support/game_folder.h"
 #include "support/test_files.h"
 #include "world/floor.h"
 
@@ -68,20 +69,9 @@ std::string handWrittenSave(const std::string& name, uint32_t playTime) {
     return s.bytes;
 }
 
-class SaveSlots : public ::testing::Test {
+class SaveSlots : public GameFolderTest {
 protected:
-    void SetUp() override {
-        base = testfiles::makeBase("save");
-        platform::headless::configure({});
-        baseDir.assign(base.c_str());
-        platform::setBaseFolder(base.c_str());
-        ASSERT_EQ(platform::initialise({}), 0);
-        resetNewGame();
-    }
-    void TearDown() override {
-        platform::shutdown();
-        fs::remove_all(base);
-    }
+    SaveSlots() : GameFolderTest("save") {}
     void writeSlot(int slot, const std::string& bytes) {
         testfiles::writeBytes(base / "save" / ("SaveData0" + std::to_string(slot) + ".sav"), bytes);
     }
@@ -91,7 +81,6 @@ protected:
         s << in.rdbuf();
         return s.str();
     }
-    fs::path base;
 };
 
 TEST_F(SaveSlots, AHandWrittenSaveLoads) {
