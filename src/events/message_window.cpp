@@ -86,7 +86,7 @@ void drawShadowText(int x, int y, const DynString& text, int colour) {
     platform::drawText(x, y, text.c_str(), platform::makeColour((c >> 16) & 255, (c >> 8) & 255, c & 255));
 }
 
-bool waitAndCloseDialogue(int kind) {
+bool waitAndCloseDialogue(int kind, bool* cancelled) {
     platform::captureScreen(0, 0, W, H, fadeFrom);
     readInput();
     for (;;) {
@@ -99,6 +99,7 @@ bool waitAndCloseDialogue(int kind) {
         platform::drawImage(0, 0, fadeFrom, false);
         platform::presentFrame();
     }
+    if (cancelled) *cancelled = input.cancelPressed != 0;
     platform::freeImage(fadeFrom);
     fadeFrom = platform::createImage(W, H);
     closeMessageWindow(kind);

@@ -17,5 +17,6 @@ void closeMessageWindow(int kind);
 // Text in a colour over its black shadow one pixel down and right.
 void drawShadowText(int x, int y, const DynString& text, int colour);
 // The usual dialogue after the content is drawn: wait for a new Decide or Cancel, then
-// close. Returns false when the dialogue was abandoned (quit, or back to the title).
-bool waitAndCloseDialogue(int kind);
+// close. Returns false when the dialogue was abandoned (quit, or back to the title); with
+// cancelled, also says whether Cancel ended it.
+bool waitAndCloseDialogue(int kind, bool* cancelled = nullptr);

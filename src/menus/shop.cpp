@@ -144,24 +144,10 @@ void fadeToStatusBar() {
 bool showPurchaseResult(const DynString& message, bool success) {
     openMessageWindow(SmallWindow);
     drawShadowText(320 - platform::measureText(message.c_str(), -1) / 2, 230, message, White);
-    platform::captureScreen(0, 0, W, H, fadeFrom);
     if (success) playSe(se_shoping);
-    readInput();
-    for (;;) {
-        const int stop = pumpFrame();
-        if (!stop && (input.decidePressed || input.cancelPressed)) break;
-        if (quitRequested || scene == Title) return false;
-        waitFrame();
-        readInput();
-        platform::clearScreen();
-        platform::drawImage(0, 0, fadeFrom, false);
-        platform::presentFrame();
-    }
     // Cancel here also leaves the shop, after the window has closed.
-    const bool cancelled = input.cancelPressed != 0;
-    blank(fadeFrom);
-    closeMessageWindow(SmallWindow);
-    holdActionButtons();
+    bool cancelled = false;
+    if (!waitAndCloseDialogue(SmallWindow, &cancelled)) return false;
     if (cancelled) input.cancelPressed = 1;
     return true;
 }
