@@ -19,14 +19,16 @@ foreach(size ${MILTEQ_ICON_SIZES})
   list(APPEND MILTEQ_ICONS ${MILTEQ_ICON_DIR}/milteq-${size}.png)
 endforeach()
 add_custom_command(
-  OUTPUT ${MILTEQ_ICONS}
+  OUTPUT ${MILTEQ_ICONS} ${MILTEQ_GAME_DIR}/milteq.png
   COMMAND ${MILTEQ_PYTHON} ${CMAKE_SOURCE_DIR}/tools/desktop/make_icon.py
           ${MILTEQ_GAME_DIR}/data/pat_player_RGB.png ${MILTEQ_ICON_DIR} ${MILTEQ_ICON_SIZES}
   COMMAND ${CMAKE_COMMAND} -E copy ${MILTEQ_ICON_DIR}/milteq-64.png ${MILTEQ_GAME_DIR}/milteq.png
-  DEPENDS ${CMAKE_SOURCE_DIR}/tools/desktop/make_icon.py ${CMAKE_BINARY_DIR}/assetgen/player.stamp
+  DEPENDS ${CMAKE_SOURCE_DIR}/tools/desktop/make_icon.py ${MILTEQ_GAME_DIR}/data/pat_player_RGB.png
   COMMENT "Drawing the game's icon"
   VERBATIM)
-add_custom_target(desktop_icons ALL DEPENDS ${MILTEQ_ICONS})
+add_custom_target(desktop_icons ALL DEPENDS ${MILTEQ_ICONS} ${MILTEQ_GAME_DIR}/milteq.png)
+# The player's sheet is made by the assets target: after it, so the two never draw it at once.
+add_dependencies(desktop_icons assets)
 if(MILTEQ_ASSETS)
   add_dependencies(milteq desktop_icons)   # the window shows the same icon
 endif()

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -119,6 +121,17 @@ void loadAssetTables() {
             platform::loadImageCells(path.c_str(), load.total, load.cols, load.rows, load.w,
                                      load.h, load.handles);
     }
+}
+
+std::vector<std::string> missingAssetFiles() {
+    std::vector<std::string> missing;
+    for (const ImageLoad& load : kImageLoads)
+        if (!fileExists(dataPath(load.path))) missing.emplace_back(load.path + 1);   // "data/..."
+    for (const char* name : kSoundEffectNames) {
+        const std::string path = std::string("sound/") + name + ".wav";
+        if (!fileExists(dataPath(("/" + path).c_str()))) missing.push_back(path);
+    }
+    return missing;
 }
 
 void loadSoundEffects() {

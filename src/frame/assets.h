@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "frame/dynstring.h"
 
@@ -76,6 +78,8 @@ extern DynString floorBgmName;  // music file of the current floor
 void loadAssetTables();
 // The sound effects, decoded into memory.
 void loadSoundEffects();
+// The pictures and sounds of the tables above that the game folder lacks ("data/st_cursor1.png").
+std::vector<std::string> missingAssetFiles();
 // Plays a sound effect once in the background, from the start.
 void playSe(SoundEffect effect);
 // The platform volume for a percentage: percent * 255 / 100.

@@ -37,9 +37,26 @@ int readInt(const ConfigKey& k) {
     return toInt(readProfileString(configPath(), kSection, k.key, k.fallback));
 }
 
+// Whether the file sets the key at all (a value no key can hold stands for "missing").
+bool holdsKey(const ConfigKey& k) {
+    constexpr const char* kMissing = "\x01";
+    return std::strcmp(readProfileString(configPath(), kSection, k.key, kMissing).c_str(), kMissing) != 0;
+}
+
+// A file that sets none of the settings (empty, or not a settings file at all) is no settings
+// file: the game starts as on a fresh install. Each key's own default only fills in the keys a
+// real settings file leaves out.
+bool holdsAnySetting() {
+    if (holdsKey(kScreenMode) || holdsKey(kVolume) || holdsKey(kNoAcceleration)) return true;
+    for (const ConfigKey& k : kBindingKeys)
+        if (holdsKey(k)) return true;
+    return false;
+}
+
 }  // namespace
 
 void readConfigFile() {
+    if (!holdsAnySetting()) return;
     if (readInt(kScreenMode) == 1) windowMode = 0;
     volumePercent = readInt(kVolume);
     for (int b = 0; b < LogicalButtonCount; ++b) bindings.button[b] = readInt(kBindingKeys[b]);

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "enemies/enemies.h"
 #include "events/items.h"
@@ -41,17 +42,35 @@ constexpr int H = platform::kScreenHeight;
 
 void captureScreenInto(int image) { platform::captureScreen(0, 0, W, H, image); }
 
-// Says once which of the game's folders are not there; the game runs without what they hold.
-void reportMissingFolders() {
-    std::string missing;
+// Says once what the game folder lacks: folders that are missing, or empty where the game cannot
+// play without them (no floors, no signs), and the pictures and sounds of the start-up tables that
+// are not there. The game runs on without them, so a broken folder must be visible at once.
+void reportGameFolder() {
+    const char* folderName = baseDir.empty() ? "." : baseDir.c_str();
+    std::string lacks, unusable;
     for (const char* folder : {"data", "sound", "map", "text"}) {
-        if (platform::folderExists(dataPath((std::string("/") + folder).c_str()).c_str())) continue;
-        missing += missing.empty() ? "" : ", ";
-        missing += folder;
+        const DynString path = dataPath((std::string("/") + folder).c_str());
+        const char* what = !platform::folderExists(path.c_str())    ? "no "
+                           : !platform::folderHasFiles(path.c_str()) ? "an empty "
+                                                                     : nullptr;
+        if (!what) continue;
+        lacks += (lacks.empty() ? "" : ", ") + std::string(what) + folder;
+        unusable += std::string(folder) + "/ ";
     }
-    if (!missing.empty())
-        std::fprintf(stderr, "milteq: the game folder %s has no %s; playing without what they hold\n",
-                     baseDir.empty() ? "." : baseDir.c_str(), missing.c_str());
+    if (!lacks.empty())
+        std::fprintf(stderr, "milteq: the game folder %s has %s; playing without what they hold\n",
+                     folderName, lacks.c_str());
+    // Single files missing from folders that are there (a missing folder is said above).
+    std::vector<std::string> missing;
+    for (const std::string& file : missingAssetFiles())
+        if (unusable.find(file.substr(0, file.find('/') + 1) + " ") == std::string::npos)
+            missing.push_back(file);
+    if (missing.empty()) return;
+    std::string names;
+    for (size_t i = 0; i < missing.size() && i < 4; ++i) names += (i ? ", " : "") + missing[i];
+    if (missing.size() > 4) names += ", ...";
+    std::fprintf(stderr, "milteq: %zu pictures and sounds are missing from %s (%s); playing without them\n",
+                 missing.size(), folderName, names.c_str());
 }
 
 // Start-up up to the title (or a debug start). Returns -1 when the platform cannot start.
@@ -60,7 +79,7 @@ int startUp(const char* baseFolder, const char* saveFolder) {
     saveDir.assign(saveFolder ? saveFolder : "");
     platform::setBaseFolder(baseDir.c_str());
     platform::setSaveFolder(saveDir.c_str());
-    reportMissingFolders();
+    reportGameFolder();
     setBuiltInBindings();
     windowMode = 1;
     if (fileExists(dataPath("/save/config.ini"))) readConfigFile();

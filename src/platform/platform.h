@@ -127,6 +127,8 @@ void setSaveFolder(const char* saveDir);
 int openDataFile(const char* path);
 // True when the folder (or an archive standing in for it) is there.
 bool folderExists(const char* path);
+// True when the folder (or its archive) holds at least one file or folder.
+bool folderHasFiles(const char* path);
 // Returns the bytes read.
 int readDataBytes(void* buffer, int size, int file);
 // Reads one line without its line end into buffer (always terminated); -1 at end of file.

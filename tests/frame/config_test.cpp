@@ -71,8 +71,26 @@ TEST_F(ConfigFile, ScreenModeOneMeansFullScreen) {
     }
 }
 
-TEST_F(ConfigFile, AnEmptyFileUsesEveryKeyDefault) {
-    writeConfig("");
+TEST_F(ConfigFile, AFileWithNoSettingIsLikeNoFile) {
+    // Nothing of the settings in it: the fresh-install defaults, not each key's own default
+    // (which would put Menu on the button the keyboard sends as Escape).
+    const std::string noSettings[] = {
+        "",
+        std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\xff\xfe garbage", 24),
+        sjis("[Other]\r\nBGMボリューム=55\r\n"),
+        sjis("[Config]\r\nメモ=残す\r\n"),
+    };
+    for (const std::string& text : noSettings) {
+        setBuiltInBindings();
+        volumePercent = 0;
+        std::ofstream(base / "save/config.ini", std::ios::binary) << text;
+        readConfigFile();
+        EXPECT_EQ(volumePercent, 0) << text;
+        EXPECT_EQ(windowMode, 1) << text;
+        EXPECT_EQ(boundButtons(), (std::vector<int>{0, 1, 0, 1, 2, 3, 4})) << text;
+    }
+    // One setting is enough to make it a settings file: the rest take their own defaults.
+    writeConfig("[Config]\r\n3Dアクセラレータを使用しない=0\r\n");
     readConfigFile();
     EXPECT_EQ(volumePercent, 80);
     EXPECT_EQ(boundButtons(), (std::vector<int>{1, 2, 2, 3, 0, 4, 8}));

@@ -31,13 +31,30 @@ TEST(MissingParts, AnEmptyGameFolderIsNamedOnceAndPlayGoesOn) {
     const std::string said = readFile(errors);
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(field(run.dump, "frames"), 400);
-    EXPECT_EQ(occurrences(said, "has no data, sound, map, text"), 1u) << said;
+    EXPECT_EQ(occurrences(said, "has no data, no sound, no map, no text"), 1u) << said;
     EXPECT_EQ(occurrences(said, "milteq:"), 1u) << said;   // one line, nothing more
 
-    // A complete folder (its folders linked elsewhere) is not reported.
-    auto world = makeWorld("complete", "");
+    // Folders that are there but empty, and pictures and sounds missing from folders that are
+    // there: one line each, naming how many and the first of them.
+    for (const char* folder : {"data", "sound", "map", "text"}) fs::create_directories(base / folder);
+    fs::copy_file(fs::path(MILTEQ_GAME_DIR) / "data/st_cursor1.png", base / "data/st_cursor1.png");
+    fs::copy_file(fs::path(MILTEQ_GAME_DIR) / "sound/se_ok.wav", base / "sound/se_ok.wav");
+    run = runHeadless(base, "", "--frames 10 2>'" + errors.string() + "'");
+    const std::string saidAgain = readFile(errors);
+    EXPECT_EQ(occurrences(saidAgain, "has an empty map, an empty text;"), 1u) << saidAgain;
+    EXPECT_EQ(occurrences(saidAgain, "90 pictures and sounds are missing"), 1u) << saidAgain;
+    EXPECT_EQ(occurrences(saidAgain, "(data/pat_player_RGB.png, data/pat_player_RGB_squats.png,"), 1u)
+        << saidAgain;
+    EXPECT_EQ(occurrences(saidAgain, "milteq:"), 2u) << saidAgain;
+
+    // The built game folder, its folders linked elsewhere, is complete: nothing is said.
+    auto world = tempDir("complete");
+    fs::create_directories(world / "save");
+    for (const char* folder : {"data", "sound", "font", "map", "text"})
+        fs::create_directory_symlink(fs::path(MILTEQ_GAME_DIR) / folder, world / folder);
     run = runHeadless(world, "", "--frames 10 2>'" + errors.string() + "'");
-    EXPECT_EQ(readFile(errors).find("has no"), std::string::npos) << readFile(errors);
+    EXPECT_EQ(readFile(errors).find("milteq: the game folder"), std::string::npos) << readFile(errors);
+    EXPECT_EQ(readFile(errors).find("are missing from"), std::string::npos) << readFile(errors);
     fs::remove_all(base);
     fs::remove_all(world);
     fs::remove(errors);

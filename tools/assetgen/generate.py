@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """Generates the game's pictures, sound effects and music into a game folder.
 
-usage: generate.py --out DIR [--only GROUP ...] [--manifest] [--list]
-Each group is one module of this folder; with no --only every group runs.
+usage: generate.py --out DIR [--only GROUP ...] [--manifest] [--list] [--outputs]
+Each group is one module of this folder; with no --only every group runs. --outputs prints the
+files the chosen groups write (group, tab, folder/file: one a line) without writing anything.
 """
 from __future__ import annotations
 
@@ -41,12 +42,18 @@ def main() -> int:
     p.add_argument("--only", nargs="*")
     p.add_argument("--manifest", action="store_true", help="write asset_manifest.tsv")
     p.add_argument("--list", action="store_true", help="print the groups and exit")
+    p.add_argument("--outputs", action="store_true", help="print the files the groups write and exit")
     p.add_argument("--stamp", help="file touched after success")
     args = p.parse_args()
     if args.list:
         print(" ".join(available_groups()))
         return 0
     groups = available_groups() if args.only is None else args.only
+    if args.outputs:
+        for g in groups:
+            for a in load(g).ASSETS:
+                print(f"{g}\t{a.folder}/{a.file}")
+        return 0
     for g in groups:
         load(g).generate(args.out)
     if args.manifest:

@@ -422,8 +422,9 @@ def grid_sheet(asset, cell_fn):
     return common.sheet(asset, lambda i: cell_fn(i).image())
 
 
-def framed_panel(cv, box, seed, gem=MPC, title=None, thin=False):
-    """An opaque panel: body, gold border, and an optional title on a ribbon."""
+def framed_panel(cv, box, seed, gem=MPC, title=None, thin=False, ribbon_on_border=False):
+    """An opaque panel: body, gold border, and an optional title on a ribbon, inside the top
+    edge or (where the panel's contents start right below its edge) across the border."""
     x0, y0, x1, y1 = box
     body_fill(cv, cv.rect(box), seed)
     gold_border(cv, box, gem, thin=thin)
@@ -431,7 +432,7 @@ def framed_panel(cv, box, seed, gem=MPC, title=None, thin=False):
         m = jp_mask(title, 16)
         tw, th = m.shape[1], m.shape[0]
         rx0, rx1 = (x0 + x1) // 2 - tw // 2 - 14, (x0 + x1) // 2 + tw // 2 + 14
-        ry0 = y0 + 6
+        ry0 = y0 - (th + 7) // 2 if ribbon_on_border else y0 + 6
         rib = cv.rect((rx0, ry0, rx1, ry0 + th + 7))
         cv.put(dilate(rib) & ~rib, OUTLINE)
         body_fill(cv, rib, seed + "rib", top=(92, 54, 150), bottom=(58, 30, 104), specks=False)
@@ -1452,7 +1453,7 @@ def menu_picture():
         x, y = rnd.randrange(640), rnd.randrange(480)
         cv.dot(x, y, mix((14, 12, 40), (180, 170, 255), rnd.choice((0.3, 0.5))))
     # floor map: 10 x 10 cells of 30 x 28 from (54, 64)
-    framed_panel(cv, (34, 36, 376, 362), "menu-map", MPC, title="フロアマップ")
+    framed_panel(cv, (34, 36, 376, 362), "menu-map", MPC, title="フロアマップ", ribbon_on_border=True)
     well = cv.rect((50, 60, 360, 348))
     cv.put(well, (12, 12, 34))
     cv.put(ring_at(cv, (50, 60, 360, 348), 0)[0], OUTLINE)

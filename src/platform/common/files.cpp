@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,23 @@ bool folderExists(const char* path) {
     // A linked folder (the game folder may link its folders elsewhere) counts as there.
     return !v.empty() && PHYSFS_stat(v.c_str(), &st) &&
            (st.filetype == PHYSFS_FILETYPE_DIRECTORY || st.filetype == PHYSFS_FILETYPE_SYMLINK);
+}
+
+bool folderHasFiles(const char* path) {
+    if (!folderExists(path)) return false;
+    const std::string v = virtualPath(path);
+    PHYSFS_Stat st;
+    if (PHYSFS_stat(v.c_str(), &st) && st.filetype == PHYSFS_FILETYPE_SYMLINK) {
+        // The file reader does not list a linked folder: look at where the link leads.
+        const char* realDir = PHYSFS_getRealDir(v.c_str());
+        std::error_code error;
+        return realDir && !std::filesystem::is_empty(std::string(realDir) + "/" + v, error) && !error;
+    }
+    char** list = PHYSFS_enumerateFiles(v.c_str());
+    if (!list) return false;
+    const bool any = list[0] != nullptr;
+    PHYSFS_freeList(list);
+    return any;
 }
 
 int readDataBytes(void* buffer, int size, int handle) {
