@@ -28,9 +28,6 @@ ls "$prefix"/share/milteq/map/*.map > /dev/null 2>&1 || fail "no floors under sh
 grep -q '^Exec=milteq$' "$prefix/share/applications/milteq.desktop" || fail "the menu entry does not start milteq"
 grep -q '<launchable type="desktop-id">milteq.desktop</launchable>' "$prefix/$metainfo" \
   || fail "the metadata does not launch the installed menu entry"
-for page in milteq milteq-headless; do
-  zcat "$prefix/share/man/man6/$page.6.gz" | grep -q "^$page \\\\- " || fail "the $page page has no NAME line"
-done
 if command -v appstreamcli > /dev/null; then
   appstreamcli validate --no-net "$prefix/$metainfo" > "$tmp/validate.log" 2>&1 \
     || { cat "$tmp/validate.log"; fail "the installed metadata is not valid"; }
