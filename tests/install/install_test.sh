@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs the built game into a temporary prefix and plays the installed game from another
-# folder: its files under share/milteq, its settings written to the user's data folder
-# ($XDG_DATA_HOME, else ~/.local/share) and read back from there at the next start.
+# folder: its files under share/milteq, its text drawn with the system's font, its settings
+# written to the user's data folder ($XDG_DATA_HOME, else ~/.local/share) and read back from
+# there at the next start. The manual pages and the software-centre metadata are installed too,
+# the metadata valid for appstreamcli when that is installed.
 # usage: install_test.sh BUILD_DIR
 set -euo pipefail
 build="$1"
@@ -12,14 +14,26 @@ fail() { echo "install test: $*" >&2; exit 1; }
 prefix="$tmp/prefix"
 cmake --install "$build" --prefix "$prefix" > "$tmp/install.log" || { cat "$tmp/install.log"; fail "cmake --install failed"; }
 
-for f in bin/milteq bin/milteq-headless share/milteq/data/circle_logo.png share/milteq/font/ipag.ttf \
+metainfo=share/metainfo/io.github.milteq.milteq.metainfo.xml
+for f in bin/milteq bin/milteq-headless share/milteq/data/circle_logo.png \
          share/milteq/sound/se_ok.wav share/milteq/milteq.png share/applications/milteq.desktop \
-         share/icons/hicolor/64x64/apps/milteq.png share/icons/hicolor/256x256/apps/milteq.png; do
+         share/icons/hicolor/64x64/apps/milteq.png share/icons/hicolor/256x256/apps/milteq.png \
+         share/man/man6/milteq.6.gz share/man/man6/milteq-headless.6.gz "$metainfo" \
+         share/doc/milteq/copyright; do
   [ -f "$prefix/$f" ] || fail "missing $f"
 done
 ls "$prefix"/share/milteq/map/*.map > /dev/null 2>&1 || fail "no floors under share/milteq/map"
 [ ! -e "$prefix/share/milteq/save" ] || fail "an install must not hold a save folder"
+[ ! -e "$prefix/share/milteq/font" ] || fail "an install must use the system's font, not carry its own"
 grep -q '^Exec=milteq$' "$prefix/share/applications/milteq.desktop" || fail "the menu entry does not start milteq"
+grep -q '<launchable type="desktop-id">milteq.desktop</launchable>' "$prefix/$metainfo" \
+  || fail "the metadata does not launch the installed menu entry"
+if command -v appstreamcli > /dev/null; then
+  appstreamcli validate --no-net "$prefix/$metainfo" > "$tmp/validate.log" 2>&1 \
+    || { cat "$tmp/validate.log"; fail "the installed metadata is not valid"; }
+else
+  echo "install test: appstreamcli is not installed; the metadata was not validated"
+fi
 
 # Title, "設定", the volume row raised once, "設定保存"; the next start only reads.
 printf '150 -\n1 down\n9 -\n1 down\n9 -\n1 down\n9 -\n1 z\n30 -\n1 down\n9 -\n1 z\n2 -\n1 up\n9 -\n1 up\n9 -\n100 -\n1 z\n60 -\n' > "$tmp/settings.txt"
@@ -45,6 +59,7 @@ for where in xdg home; do
   play "$tmp/settings.txt" 600 "$tmp/first.json"
   [ "$(volume "$tmp/first.json")" = 1 ] || fail "$where: the settings screen did not run"
   grep -q ' se_ok.wav$' "$tmp/sounds.txt" || fail "$where: the installed game did not find its sounds"
+  ! grep -q 'no font' "$tmp/run.log" || fail "$where: the installed game found no font"
   [ -f "$saves/config.ini" ] || fail "$where: the settings were not saved in $saves"
   play "$tmp/nothing.txt" 150 "$tmp/second.json"
   [ "$(volume "$tmp/second.json")" = 1 ] || fail "$where: the saved settings were not read back"
