@@ -23,7 +23,8 @@ const fs::path kMaps = fs::path(MILTEQ_GAME_DIR) / "map";
 constexpr int kStartCode = 27;        // start markers 27..30 are entry points 0..3, 31 the check cube
 constexpr int kEntryPoints = 5;
 constexpr int kStandingFrames = 600;
-constexpr int kArrivalFrames = 60;    // the floor's fade-in before play begins, with room to spare
+constexpr int kArrivalFrames = 180;   // the floor's title card and fade-in before play begins
+constexpr int kFramesPerTimeUnit = 61;
 
 std::vector<std::string> floorNames() {
     std::vector<std::string> names;
@@ -34,12 +35,16 @@ std::vector<std::string> floorNames() {
     return names;
 }
 
-std::set<int> entryPoints(const std::string& name) {
+MapData readFloor(const std::string& name) {
     std::ifstream in(kMaps / (name + ".map"), std::ios::binary);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     MapData map;
     std::string error;
     EXPECT_TRUE(parseMap(bytes.data(), bytes.size(), map, error)) << name << ": " << error;
+    return map;
+}
+
+std::set<int> entryPoints(const MapData& map) {
     std::set<int> entries;
     for (int32_t code : map.codes)
         if (code >= kStartCode && code < kStartCode + kEntryPoints) entries.insert(code - kStartCode);
@@ -50,7 +55,8 @@ class Arrivals : public testing::TestWithParam<std::string> {};
 
 TEST_P(Arrivals, StandingStillAtEveryEntryPointIsSafe) {
     const std::string name = GetParam();
-    const std::set<int> entries = entryPoints(name);
+    const MapData map = readFloor(name);
+    const std::set<int> entries = entryPoints(map);
     ASSERT_FALSE(entries.empty()) << name << " has no entry point";
     fs::path base = scenario::tempDir("arrival-" + name);
     fs::create_directories(base / "save");
@@ -70,6 +76,9 @@ TEST_P(Arrivals, StandingStillAtEveryEntryPointIsSafe) {
         EXPECT_EQ(field(run.dump, "scene"), 1) << name << " entry " << entry;
         EXPECT_EQ(field(run.dump, "startPoint"), entry) << name << " entry " << entry;
         EXPECT_EQ(field(run.dump, "dead"), 0) << "the player dies standing at " << name << " entry " << entry;
+        // The clock ran for the whole stand: the floor was played, not still fading in.
+        EXPECT_GE((map.timeLimit - field(run.dump, "timeLeft")) * kFramesPerTimeUnit, kStandingFrames)
+            << name << " entry " << entry;
     }
     fs::remove_all(base);
 }
