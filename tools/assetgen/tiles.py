@@ -727,7 +727,8 @@ def barrier(becomes=None):
 
 
 def contact_block(kind):
-    """Touch, landing and head blocks: faint corner marks of a block with an arrow."""
+    """Touch, landing and head blocks: faint corner marks of a block, and a bar with a dot on the
+    side that makes it solid. Never a triangle: triangles are the spikes' shape."""
     def paint(c, p):
         pale = np.array(CONTACT, np.uint8)
         dim = np.array(mix(CONTACT, MAGIC, 0.5), np.uint8)
@@ -739,12 +740,12 @@ def contact_block(kind):
         c.paint(ring(corners) & rect(0, 0, 31, 31) & checker(0), dim)
         c.paint(checker(0) & ((XX % 6 == 3) & (YY % 6 == 3)) & rect(4, 4, 27, 27), dim)
         if kind == "touch":
-            arrows = [poly([(2, 12), (8, 16), (2, 20)]), poly([(29, 12), (23, 16), (29, 20)])]
+            marks = [rect(3, 10, 4, 21) | disc(8, 16, 1.6), rect(27, 10, 28, 21) | disc(23, 16, 1.6)]
         elif kind == "landing":
-            arrows = [poly([(11, 4), (20, 4), (15.5, 10)])]
+            marks = [rect(10, 3, 21, 4) | disc(16, 8, 1.6)]
         else:
-            arrows = [poly([(11, 27), (20, 27), (15.5, 21)])]
-        for a in arrows:
+            marks = [rect(10, 27, 21, 28) | disc(16, 23, 1.6)]
+        for a in marks:
             c.paint(ring(a), dim)
             c.paint(a, pale)
     return paint
