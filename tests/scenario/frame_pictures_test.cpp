@@ -77,7 +77,7 @@ TEST(FramePictures, FramesOfTestFloorsStayTheSame) {
         {"the title and its menu", "", "150 -\n1 down\n20 -\n", {{60, 0xa7cba26b7d140d99}, {140, 0x1a082f76392fab42}, {165, 0xc64dc383505298a9}}},
         {"every kind of cell", debugStart("001", 0),
          PlayScript().play(30, "right").play(20, "right+z").play(30, "x").play(40, "left+x").text(),
-         {{130, 0x0316440aa7ef7edb}, {175, 0x3a717ff93023a75b}, {230, 0xdfcb5e1ed7264b86}}},
+         {{130, 0x0316440aa7ef7edb}, {175, 0x588b829d52aede0f}, {230, 0xdfcb5e1ed7264b86}}},
         {"a dark floor", debugStart("002", 0), PlayScript().play(60, "right").text(), {{130, 0x04f8b15879f0262d}, {170, 0x3ca2e7430ed6dfec}}},
         {"shooters and their bullets", debugStart("015", 0), PlayScript().play(200, "-").text(),
          {{180, 0xfd0aa6a392483ac2}, {300, 0x3a7b3a6af4409cb9}}},
