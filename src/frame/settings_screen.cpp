@@ -45,8 +45,8 @@ void drawRows() {
     drawShadowText(152, 334, DynString("設定保存"), White);
 }
 
-// The button of a keyboard key the player can press on this screen: every button 0..9 has a
-// key, but button 8 is Escape, which ends the program on the title.
+// Whether the keyboard can press a button on this screen: every button 0..9 has a key, but
+// button 8 is Escape, which ends the program on the title.
 constexpr int kEscapeButton = 8;
 bool keyboardReaches(int32_t button) { return button >= 0 && button <= 9 && button != kEscapeButton; }
 
