@@ -44,3 +44,9 @@ extern int32_t boxContent[kFloorCount];
 
 // New-game progress: 16 MP, the blaze shot at level 1, nothing else.
 void resetProgress();
+
+// The most life, MP, shot levels, coins or keys a debug file or a save may give: the status
+// bar and the menus can show it, and adding to it cannot overflow.
+constexpr int32_t kMaxAmount = 9999;
+// An amount read from a file, held to 0..kMaxAmount.
+constexpr int32_t heldAmount(int32_t amount) { return amount < 0 ? 0 : amount > kMaxAmount ? kMaxAmount : amount; }

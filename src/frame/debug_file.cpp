@@ -19,12 +19,8 @@ DynString text(const char* section, const char* key) {
 
 int number(const char* section, const char* key) { return toInt(text(section, key)); }
 
-// Life, MP, shot levels, coins and keys: held to 0..9999, so no value in the file can make
-// drawing or adding to them overflow.
-int amount(const char* section, const char* key) {
-    const int v = number(section, key);
-    return v < 0 ? 0 : v > 9999 ? 9999 : v;
-}
+// Life, MP, shot levels, coins and keys: held to what the game can show and add to.
+int amount(const char* section, const char* key) { return heldAmount(number(section, key)); }
 
 }  // namespace
 

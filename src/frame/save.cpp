@@ -138,29 +138,28 @@ std::string encode() {
 
 bool within(int32_t v, int32_t low, int32_t high) { return v >= low && v <= high; }
 
-// Values the game itself never writes are refused like a wrong checksum: a file made by hand
-// with a matching sum cannot put the game on a floor that does not exist or make a counter so
-// large that drawing or adding to it overflows.
-bool plausible(const SavedProgress& s) {
-    constexpr int32_t kMaxCount = 9999;
-    for (int f = 0; f < kFloorCount; ++f) {
-        for (int d = 0; d < kDoorCount; ++d)
-            if (!within(s.doorLinks[f][d], -1, kFloorCount + 1)) return false;   // 101: the ending
-        if (!within(s.boxContent[f], -1, 31)) return false;   // an item icon cell
-    }
-    if (!within(s.maxMp, 0, kMaxCount) || !within(s.coinCount, 0, kMaxCount) ||
-        !within(s.keyCount, 0, kMaxCount) || s.deathCount < 0)
-        return false;
-    for (int32_t level : s.shotLevel)
-        if (!within(level, 0, kMaxCount)) return false;
-    // The floor's name is its number, as the game writes it.
-    if (s.mapName.empty() || s.mapName.find_first_not_of("0123456789") != std::string::npos) return false;
-    const int floor = toInt(DynString(s.mapName.c_str()));
-    return within(floor, 1, kFloorCount) && within(s.startPoint, 0, 4);
+// The floor's name is its number, as the game writes it: a save whose name is no floor of the
+// tower has nowhere to continue and reads as empty.
+bool namesAFloor(const std::string& name) {
+    if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) return false;
+    return within(toInt(DynString(name.c_str())), 1, kFloorCount);
 }
 
-// False when the file is short, its name is too long, the checksum differs or a value is one
-// the game never writes.
+// A save with a matching checksum is the player's, whatever it holds (a file edited by hand
+// keeps its coins). Only what would break the game is held to the nearest value it can show or
+// use: amounts the status bar draws one by one or digit by digit and that items add to, and the
+// entry point the floor is entered by. Door links, box contents, flags and the death count are
+// only compared and shown, so they stay as they are.
+void holdToUsableValues(SavedProgress& s) {
+    s.maxMp = heldAmount(s.maxMp);
+    for (int32_t& level : s.shotLevel) level = heldAmount(level);
+    s.coinCount = heldAmount(s.coinCount);
+    s.keyCount = heldAmount(s.keyCount);
+    s.startPoint = s.startPoint < 0 ? 0 : s.startPoint > 4 ? 4 : s.startPoint;
+}
+
+// False when the file is short, its name is too long, the checksum differs or the name is no
+// floor of the tower.
 bool decode(const std::string& bytes, SavedProgress& s) {
     SaveReader r(bytes);
     for (int f = 0; f < kFloorCount; ++f) {
@@ -186,7 +185,9 @@ bool decode(const std::string& bytes, SavedProgress& s) {
     s.deathCount = r.counted();
     s.playTimeMs = static_cast<uint32_t>(r.value());
     const uint32_t stored = static_cast<uint32_t>(r.value());
-    return r.ok && stored == r.sum && plausible(s);
+    if (!r.ok || stored != r.sum || !namesAFloor(s.mapName)) return false;
+    holdToUsableValues(s);
+    return true;
 }
 
 void apply(const SavedProgress& s) {

@@ -20,7 +20,7 @@ constexpr const char* kBindingLabels[LogicalButtonCount] = {
 struct SettingsState {
     int32_t phase, frame;   // phase 0 opening, 1 editing, 2 closing
     int32_t row, y, step, target, counter, moving;
-    int32_t lastPad;        // the pad a frame ago, for the fixed Z and X below
+    int32_t lastPad;        // the pad a frame ago, for the stand-in keys below
 };
 SettingsState st{};
 
@@ -45,14 +45,28 @@ void drawRows() {
     drawShadowText(152, 334, DynString("設定保存"), White);
 }
 
+// Whether the keyboard can press a button on this screen: every button 0..9 has a key, but
+// button 8 is Escape, which ends the program on the title.
+constexpr int kEscapeButton = 8;
+bool keyboardReaches(int32_t button) { return button >= 0 && button <= 9 && button != kEscapeButton; }
+
+// A button pressed in this frame and not in the one before.
+bool newlyPressed(int button) {
+    return (input.padBits & padButtonBit(button)) && !(st.lastPad & padButtonBit(button));
+}
+
 void editRow() {
-    // Whatever the bindings, Z and X also decide and cancel here, so a player who bound the
-    // buttons badly can always get back out.
+    // The rows act on Decide and Cancel as bound. Only when one of the two is bound to a
+    // button the keyboard cannot press here (Escape, or a number no key has, from the
+    // settings file) does a key stand in for it, so "設定保存" can always be reached: Z, or X
+    // when Z is the other of the two; Cancel's stand-in is X, or Z when X decides.
+    const int32_t decideButton = bindings.button[Decide], cancelButton = bindings.button[Cancel];
+    int standInDecide = -1, standInCancel = -1;
+    if (!keyboardReaches(decideButton)) standInDecide = cancelButton == 0 ? 1 : 0;
+    if (!keyboardReaches(cancelButton)) standInCancel = decideButton == 1 || standInDecide == 1 ? 0 : 1;
+    const bool decide = input.decidePressed || (standInDecide >= 0 && newlyPressed(standInDecide));
+    const bool cancel = input.cancelPressed || (standInCancel >= 0 && newlyPressed(standInCancel));
     const int pad = input.padBits;
-    const bool zNew = (pad & padButtonBit(0)) && !(st.lastPad & padButtonBit(0));
-    const bool xNew = (pad & padButtonBit(1)) && !(st.lastPad & padButtonBit(1));
-    const bool decide = input.decidePressed || zNew;
-    const bool cancel = input.cancelPressed || xNew;
     switch (st.row) {
     case 0:
         if (decide) {
@@ -102,6 +116,8 @@ int volumeStepDown(int v) {
     v -= v >= 96 || v <= 5 ? 1 : 5;
     return v < 0 ? 0 : v;
 }
+
+void resetSettingsScreen() { st = SettingsState{}; }
 
 void settingsFrame() {
     if (st.phase == 0) {

@@ -392,11 +392,13 @@ void drawPlayer() {
         }
         if (player.facing > 0) platform::drawImage(x, sy, image, true);
         else platform::drawMirroredImage(x, sy, image, true);
-    }
-    if (player.dashState > 0) {
-        if (afterimageCount < 4) ++afterimageCount;
-    } else if (afterimageCount > 0) {
-        --afterimageCount;
+        // The trail grows while dashing and shrinks afterwards, only in frames the player is
+        // shown, so it builds up and fades more slowly while the player blinks.
+        if (player.dashState > 0) {
+            if (afterimageCount < 4) ++afterimageCount;
+        } else if (afterimageCount > 0) {
+            --afterimageCount;
+        }
     }
 
     if (probePlayer(ProbeEvent) == 1) {

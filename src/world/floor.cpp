@@ -177,8 +177,8 @@ void readFloorMap(const MapData& map, int entry) {
     liveEnemyCount = static_cast<int32_t>(map.enemies.size());
     for (int j = 0; j < liveEnemyCount; ++j) {
         EnemyRecord& e = EnemyPool[j];
-        e.x = 32 * map.enemies[j].column;
-        e.y = 32 * map.enemies[j].row;
+        e.x = enemyPlacementPixel(map.enemies[j].column);
+        e.y = enemyPlacementPixel(map.enemies[j].row);
         e.posX = e.x;
         e.posY = e.y;
         spawnEnemy(j, map.enemies[j].value);

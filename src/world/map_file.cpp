@@ -1,6 +1,7 @@
 // Map file reading and writing.
 #include "world/map_file.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -42,6 +43,11 @@ bool inGrid(int32_t column, int32_t row) {
 }
 
 }  // namespace
+
+int32_t enemyPlacementPixel(int32_t cell) {
+    const int64_t pixel = 32 * static_cast<int64_t>(cell);
+    return static_cast<int32_t>(std::clamp<int64_t>(pixel, -kEnemyFarOut, kEnemyFarOut));
+}
 
 std::string storedName(const std::string& raw) { return raw.substr(0, strnlen(raw.c_str(), raw.size())); }
 
@@ -99,8 +105,10 @@ bool parseMap(const uint8_t* bytes, size_t size, MapData& out, std::string& erro
     for (int32_t& a : m.tileAttr)
         if (!r.i32(a)) return early("the tile attributes");
 
+    // Pickups and lifts are written into the floor's tables by their cell, so they must lie in
+    // the grid; an enemy only stands at its cell's pixels and may be placed anywhere.
     auto placements = [&](std::vector<MapPlacement>& list, int limit, const char* what,
-                          int lowValue, int highValue, const char* valueName) {
+                          int lowValue, int highValue, const char* valueName, bool inGridOnly) {
         int32_t n;
         if (!r.i32(n)) return early(what);
         if (n < 0 || n > limit) {
@@ -111,7 +119,7 @@ bool parseMap(const uint8_t* bytes, size_t size, MapData& out, std::string& erro
         for (int i = 0; i < n; ++i) {
             MapPlacement p;
             if (!r.i32(p.column) || !r.i32(p.row) || !r.i32(p.value)) return early(what);
-            if (!inGrid(p.column, p.row)) {
+            if (inGridOnly && !inGrid(p.column, p.row)) {
                 error = std::string(what) + " " + std::to_string(i) + " lies outside the map";
                 return false;
             }
@@ -125,10 +133,10 @@ bool parseMap(const uint8_t* bytes, size_t size, MapData& out, std::string& erro
         }
         return true;
     };
-    if (!placements(m.enemies, kMaxMapEnemies, "enemy", 0, kTemplateCount - 1, "template"))
+    if (!placements(m.enemies, kMaxMapEnemies, "enemy", 0, kTemplateCount - 1, "template", false))
         return false;
     if (!r.i32(m.enemySet)) return early("the enemy set");
-    if (!placements(m.pickups, kMaxMapPickups, "pickup", 0, 3, "kind")) return false;
+    if (!placements(m.pickups, kMaxMapPickups, "pickup", 0, 3, "kind", true)) return false;
     for (int i = 0; i < kMapFloorObjects; ++i) {
         MapObject& o = m.objects[i];
         if (!r.i32(o.present) || !r.i32(o.column) || !r.i32(o.row) || !r.i32(o.kind))
@@ -143,7 +151,7 @@ bool parseMap(const uint8_t* bytes, size_t size, MapData& out, std::string& erro
             return false;
         }
     }
-    if (!placements(m.lifts, kMaxMapLifts, "lift", 0, 7, "kind")) return false;
+    if (!placements(m.lifts, kMaxMapLifts, "lift", 0, 7, "kind", true)) return false;
     for (int32_t& a : m.attributes)
         if (!r.i32(a)) return early("the floor attributes");
     for (int d = 0; d < 4; ++d) {

@@ -46,12 +46,19 @@ struct MapData {
     std::string trailing;                 // bytes after the time limit, kept but unused
 };
 
+// The pixel of an enemy placed at a cell column or row: 32 per cell. Enemies may be placed
+// outside the grid (they leave the field in their first update); one placed further out than
+// kEnemyFarOut pixels stands there instead, as far out as any arithmetic on it stays exact.
+constexpr int32_t kEnemyFarOut = 1 << 16;
+int32_t enemyPlacementPixel(int32_t cell);
+
 // A stored name up to its first zero byte.
 std::string storedName(const std::string& raw);
 
 // Reads a whole map file. False, with a message saying what is wrong, when the file is not a
 // floor the game can use: a name too long or leading out of its folder, a count over its
-// limit, a tile, kind, template, place or entry point out of range, a file that ends early.
+// limit, a tile, kind, template or entry point out of range, a pickup, floor object or lift
+// placed outside the grid, a file that ends early.
 bool parseMap(const uint8_t* bytes, size_t size, MapData& out, std::string& error);
 
 // The file bytes of a floor.

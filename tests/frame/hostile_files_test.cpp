@@ -9,6 +9,7 @@
 
 #include "enemies/enemies.h"
 #include "events/items.h"
+#include "events/status_bar.h"
 #include "frame/assets.h"
 #include "frame/config.h"
 #include "frame/debug_file.h"
@@ -37,36 +38,63 @@ protected:
 };
 
 // The game writes each of these with a checksum that matches, as a hand-made file could.
-TEST_F(HostileFiles, SavesWithValuesTheGameNeverWritesReadAsEmpty) {
+TEST_F(HostileFiles, SavesNamingNoFloorReadAsEmpty) {
+    const char* names[] = {"000", "101", "../../005", "5/../x", "", "abc", "-5", " 5"};
+    for (const char* name : names) {
+        resetNewGame();
+        mapName.assign(name);
+        ASSERT_EQ(saveSlot(1), 1) << name;
+        progress.coinCount = 42;
+        EXPECT_EQ(loadSlot(1), 0) << name;
+        EXPECT_EQ(progress.coinCount, 0) << name;   // reset to a new game, like a bad checksum
+        EXPECT_STREQ(slotLine(1).c_str(), "DATA1 [NO DATA]") << name;
+    }
+}
+
+// A save whose checksum matches is the player's: it loads whatever it holds, and only what
+// would break the game is held to what the game can show or use.
+TEST_F(HostileFiles, SavesWithValuesTheGameNeverWritesLoadHeldToWhatItCanUse) {
     const struct {
         const char* what;
         std::function<void()> change;
+        std::function<int()> read;
+        int loaded;
     } cases[] = {
-        {"floor 000", [] { mapName.assign("000"); }},
-        {"floor 101", [] { mapName.assign("101"); }},
-        {"a name leaving the map folder", [] { mapName.assign("../../005"); }},
-        {"a name that only starts with a number", [] { mapName.assign("5/../x"); }},
-        {"entry point 5", [] { startPoint = 5; }},
-        {"a huge maximum MP", [] { progress.maxMp = INT_MAX; }},
-        {"a negative maximum MP", [] { progress.maxMp = -1; }},
-        {"a huge shot level", [] { progress.shotLevel[2] = 1 << 30; }},
-        {"a million coins", [] { progress.coinCount = 1000000; }},
-        {"negative keys", [] { progress.keyCount = -5; }},
-        {"a box holding item 32", [] { boxContent[7] = 32; }},
-        {"a door to floor 102", [] { doorLinks[3][1] = 102; }},
-        {"negative deaths", [] { deathCount = -1; }},
+        {"ten thousand coins", [] { progress.coinCount = 10000; }, [] { return progress.coinCount; }, 9999},
+        {"a million coins", [] { progress.coinCount = 1000000; }, [] { return progress.coinCount; }, 9999},
+        {"coins at the top of the range", [] { progress.coinCount = INT_MAX; }, [] { return progress.coinCount; }, 9999},
+        {"keys at the top of the range", [] { progress.keyCount = INT_MAX; }, [] { return progress.keyCount; }, 9999},
+        {"negative keys", [] { progress.keyCount = -5; }, [] { return progress.keyCount; }, 0},
+        {"a huge maximum MP", [] { progress.maxMp = INT_MAX; }, [] { return progress.maxMp; }, 9999},
+        {"a negative maximum MP", [] { progress.maxMp = -1; }, [] { return progress.maxMp; }, 0},
+        {"a huge shot level", [] { progress.shotLevel[2] = 1 << 30; }, [] { return progress.shotLevel[2]; }, 9999},
+        {"a negative shot level", [] { progress.shotLevel[1] = INT_MIN; }, [] { return progress.shotLevel[1]; }, 0},
+        {"entry point 5", [] { startPoint = 5; }, [] { return startPoint; }, 4},
+        {"entry point -7", [] { startPoint = -7; }, [] { return startPoint; }, 0},
+        // Only compared and shown: kept as they are.
+        {"500 coins", [] { progress.coinCount = 500; }, [] { return progress.coinCount; }, 500},
+        {"a box holding item 32", [] { boxContent[7] = 32; }, [] { return boxContent[7]; }, 32},
+        {"a door to floor 102", [] { doorLinks[3][1] = 102; }, [] { return doorLinks[3][1]; }, 102},
+        {"a door to floor -9", [] { doorLinks[3][2] = -9; }, [] { return doorLinks[3][2]; }, -9},
+        {"negative deaths", [] { deathCount = -1; }, [] { return deathCount; }, -1},
+        {"a flag of 2", [] { progress.abilityFlags[HoverDash] = 2; }, [] { return progress.abilityFlags[HoverDash]; }, 2},
+        {"floor 5 written 0005", [] { mapName.assign("0005"); }, [] { return toInt(mapName); }, 5},
     };
     for (const auto& c : cases) {
         resetNewGame();
         mapName.assign("005");
         c.change();
         ASSERT_EQ(saveSlot(1), 1) << c.what;
-        progress.coinCount = 42;
-        EXPECT_EQ(loadSlot(1), 0) << c.what;
-        EXPECT_EQ(progress.coinCount, 0) << c.what;   // reset to a new game, like a bad checksum
-        EXPECT_STREQ(slotLine(1).c_str(), "DATA1 [NO DATA]") << c.what;
+        resetNewGame();
+        EXPECT_EQ(loadSlot(1), 1) << c.what;
+        EXPECT_EQ(c.read(), c.loaded) << c.what;
+        EXPECT_NE(std::string(slotLine(1).c_str()).find("フロア:"), std::string::npos) << c.what;
+        // What the game then does with it: the status bar, and adding to what was held.
+        drawStatusBar();
+        ++progress.maxMp;
+        ++progress.shotLevel[0];
     }
-    // The ends of what the game does write still load: the last floor, its way out, a long game.
+    // The ends of what the game does write load unchanged: the last floor, its way out, a long game.
     resetNewGame();
     mapName.assign("100");
     startPoint = 4;
@@ -76,7 +104,14 @@ TEST_F(HostileFiles, SavesWithValuesTheGameNeverWritesReadAsEmpty) {
     progress.coinCount = 99;
     deathCount = 29999;
     ASSERT_EQ(saveSlot(1), 1);
+    resetNewGame();
     EXPECT_EQ(loadSlot(1), 1);
+    EXPECT_EQ(startPoint, 4);
+    EXPECT_EQ(doorLinks[99][1], 101);
+    EXPECT_EQ(boxContent[0], CheckFlag);
+    EXPECT_EQ(progress.maxMp, 40);
+    EXPECT_EQ(progress.coinCount, 99);
+    EXPECT_EQ(deathCount, 29999);
     EXPECT_STREQ(slotLine(1).c_str(), "DATA1 [フロア:100]");
 }
 

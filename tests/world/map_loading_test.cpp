@@ -1,12 +1,14 @@
 // Loading floors: a map written by hand from the file layout, resources, and refused files.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "enemies/behaviour.h"
 #include "enemies/enemies.h"
 #include "events/items.h"
 #include "frame/assets.h"
@@ -217,7 +219,9 @@ TEST_F(FloorLoading, BadFilesAreRefusedAndThePreviousFloorStays) {
         {"65 enemies", withInt(N, 65)},
         {"template 29", withInt(N + 12, 29)},
         {"tile 224", withInt(S, 224)},
-        {"enemy outside the map", withInt(N + 4, 78)},
+        {"pickup outside the map", withInt(N + 36, 78)},
+        {"floor object outside the map", withInt(N + 64, -1)},
+        {"lift outside the map", withInt(N + 148, 48)},
         {"door entry point 5", withInt(good.size() - 4 - 4, 5)},
     };
     {
@@ -233,6 +237,53 @@ TEST_F(FloorLoading, BadFilesAreRefusedAndThePreviousFloorStays) {
     }
     load("012", 0);   // missing
     EXPECT_EQ(codeAt(3, 4), 51);
+}
+
+// An enemy placed outside the grid still loads the floor: it stands at its cell's pixels and
+// leaves in its first update once it is more than 32 pixels outside the field.
+TEST_F(FloorLoading, EnemiesPlacedOutsideTheGridLeaveInTheirFirstUpdate) {
+    loadFixedEnemyTemplates();
+    const std::string good = handMadeMap({{3, 4, 29, 51}});
+    const size_t N = 19 + 9 + 30976;
+    enum { Needle = 8, LaserLeft = 13, Shooter = 21 };
+    const struct Case {
+        int32_t column, row, kind;
+        int x, y;
+        bool stays;
+    } cases[] = {
+        {5, 6, Needle, 160, 192, true},
+        {77, 47, Needle, 2464, 1504, true},   // the hidden column and row
+        {78, 10, Needle, 2496, 320, false},
+        {-1, 10, Needle, -32, 320, true},     // not yet 32 pixels out
+        {-2, 10, Needle, -64, 320, true},
+        {-3, 10, Needle, -96, 320, false},
+        {10, 48, Needle, 320, 1536, true},
+        {10, 49, Needle, 320, 1568, false},
+        {10, -3, Needle, 320, -96, false},
+        {2048, 5, Needle, kEnemyFarOut, 160, false},
+        {100000, 5, LaserLeft, kEnemyFarOut, 160, false},   // far out: held there
+        {INT_MAX, INT_MIN, Shooter, kEnemyFarOut, -kEnemyFarOut, false},
+        {INT_MIN, 5, LaserLeft, -kEnemyFarOut, 160, false},
+    };
+    for (const Case& c : cases) {
+        std::string bytes = good;
+        for (auto [offset, v] : {std::pair<size_t, int32_t>{N + 4, c.column}, {N + 8, c.row}, {N + 12, c.kind}})
+            std::memcpy(&bytes[offset], &v, 4);
+        writeMap("030", bytes);
+        clearFloorState();
+        floorVisited[29] = 0;
+        load("030", 0);
+        const std::string what = std::to_string(c.column) + "," + std::to_string(c.row);
+        ASSERT_EQ(floorVisited[29], 1) << what;   // the floor is not refused
+        EXPECT_EQ(codeAt(3, 4), 51) << what;
+        ASSERT_EQ(liveEnemyCount, 2) << what;
+        EXPECT_EQ(EnemyPool[0].x, c.x) << what;
+        EXPECT_EQ(EnemyPool[0].y, c.y) << what;
+        EXPECT_EQ(EnemyPool[0].posX, c.x) << what;
+        updateEnemies();
+        EXPECT_EQ(EnemyPool[0].life > 0, c.stays) << what;
+        EXPECT_EQ(liveEnemyCount, c.stays ? 2 : 1) << what;
+    }
 }
 
 TEST_F(FloorLoading, RandomDamageNeverBreaksTheLoader) {

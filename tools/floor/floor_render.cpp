@@ -77,7 +77,7 @@ bool renderFloor(const MapData& map, const std::string& gameDir, const std::stri
             for (const MapPlacement& p : map.lifts)
                 platform::drawImage(p.column * 32 - cx, p.row * 32 - cy, tiles[p.value < 4 ? 2 : 3], true);
             for (const MapPlacement& e : map.enemies) {
-                int x = e.column * 32 - cx, y = e.row * 32 - cy;
+                int x = enemyPlacementPixel(e.column) - cx, y = enemyPlacementPixel(e.row) - cy;
                 platform::drawRect(x, y, x + 32, y + 32, red, false);
                 platform::drawText(x + 2, y + 7, std::to_string(e.value).c_str(), white);
             }
