@@ -55,10 +55,13 @@ std::set<int> knownCodes() {
     return codes;
 }
 
+// The highest floor built so far below the roof.
+constexpr int kTopFloor = 26;
+
 TEST(Tower, EveryFloorIsThereAndPassesTheChecks) {
     std::string sources;
     for (int n = 1; n <= 100; ++n) {
-        if (n > 25 && n < 100) continue;
+        if (n > kTopFloor && n < 100) continue;
         fs::path src = kSources / "floors" / "world" / (floorName(n) + ".flr");
         EXPECT_TRUE(fs::exists(src)) << src;
         MapData map;

@@ -2486,7 +2486,7 @@ def bg_workshop(p: Palette) -> np.ndarray:
     for sy in (120, 360):
         for sx in (40, 360):
             board = (wdx(sx + 100) >= -100) & (wdx(sx + 100) <= 100) & (wdy(sy) >= 0) & (wdy(sy) <= 6)
-            b.paint(board, wood, np.where(wdy(sy) == 0, 4.0, 2.0))
+            b.paint(board, wood, np.where(wdy(sy) == 0, 2.2, 1.0))   # kept dark: no ledge look
             x = sx + r.randint(2, 10)
             while x < sx + 190:
                 w = r.choice((10, 12, 14, 16))
@@ -2504,9 +2504,9 @@ def bg_workshop(p: Palette) -> np.ndarray:
         b.paint(pot, copper, 3.4 - wdx(cx) / 30.0 - wdy(base - 50) / 60.0)
         dome = (np.abs(wdx(cx)) <= 10) & (wdy(base - 120) >= 0) & (wdy(base - 90) <= 0)
         b.paint(dome, copper, 3.0 - wdx(cx) / 8.0)
-        pipe = (np.abs(wdy(base - 118)) <= 3) & (wdx(cx) >= 0) & (wdx(cx) <= 120)
+        pipe = (np.abs(wdy(base - 118)) <= 2) & (wdx(cx) >= 0) & (wdx(cx) <= 120)
         pipe |= (np.abs(wdx(cx + 120)) <= 3) & (wdy(base - 118) >= 0) & (wdy(base - 30) <= 0)
-        b.paint(pipe, copper, 3.4 - np.abs(wdy(base - 118)) * 0.3)
+        b.paint(pipe, copper, 1.6 - np.abs(wdy(base - 118)) * 0.3)
         rivets = pot & ((BX + k) % 12 == 0) & (np.abs(wdy(base - 50)) <= 1)
         b.paint(rivets, copper, 5.0)
     # the furnace mouths, glowing low
