@@ -56,7 +56,7 @@ std::set<int> knownCodes() {
 }
 
 // The highest floor built so far below the roof.
-constexpr int kTopFloor = 26;
+constexpr int kTopFloor = 27;
 
 TEST(Tower, EveryFloorIsThereAndPassesTheChecks) {
     std::string sources;
