@@ -55,13 +55,14 @@ std::set<int> knownCodes() {
     return codes;
 }
 
-// The highest floor built so far below the roof.
+// The floors built so far: 1 to kTopFloor, the witch's hall and the roof.
 constexpr int kTopFloor = 27;
+bool built(int n) { return n <= kTopFloor || n == 40 || n == 100; }
 
 TEST(Tower, EveryFloorIsThereAndPassesTheChecks) {
     std::string sources;
     for (int n = 1; n <= 100; ++n) {
-        if (n > kTopFloor && n < 100) continue;
+        if (!built(n)) continue;
         fs::path src = kSources / "floors" / "world" / (floorName(n) + ".flr");
         EXPECT_TRUE(fs::exists(src)) << src;
         MapData map;
