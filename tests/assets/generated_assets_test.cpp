@@ -137,8 +137,8 @@ const char* const kRequiredFiles[] = {
     "st_status1.png", "st_status2.png", "st_status3.png", "st_status4.png",
     "st_title_window01.png", "st_title_window02.png",
     "chip_tower1.png", "chip_tower2.png", "chip_tower3.png", "bg_tower1.png", "bg_tower2.png",
-    "bg_tower3.png", "BGM_F002.mp3", "BGM_F003.mp3",
-    "BG_Shop01.png", "SHOP_Keeper01.png", "BG_Shop02.png", "SHOP_Keeper02.png",
+    "bg_tower3.png", "chip_tower4.png", "bg_tower4.png", "BGM_F002.mp3", "BGM_F003.mp3", "BGM_F004.mp3",
+    "BG_Shop01.png", "SHOP_Keeper01.png", "BG_Shop02.png", "SHOP_Keeper02.png", "SHOP_Keeper03.png",
 };
 
 TEST_F(GeneratedAssets, EveryNamedFileIsMade) {

@@ -55,10 +55,14 @@ std::set<int> knownCodes() {
     return codes;
 }
 
+// The floors built so far: 1 to kTopFloor, the witch's hall and the roof.
+constexpr int kTopFloor = 28;
+bool built(int n) { return n <= kTopFloor || n == 40 || n == 100; }
+
 TEST(Tower, EveryFloorIsThereAndPassesTheChecks) {
     std::string sources;
     for (int n = 1; n <= 100; ++n) {
-        if (n > 25 && n < 100) continue;
+        if (!built(n)) continue;
         fs::path src = kSources / "floors" / "world" / (floorName(n) + ".flr");
         EXPECT_TRUE(fs::exists(src)) << src;
         MapData map;

@@ -16,7 +16,7 @@ import numpy as np
 
 import common
 from common import Asset
-from shop_keepers import KH, KW, fairy_keeper, owl_keeper
+from shop_keepers import KH, KW, cat_keeper, fairy_keeper, owl_keeper
 from shop_paint import LEAF, ashlar, c_grow, cobbles, grid_of, light_room, mask_ellipse, mask_poly, \
     mask_rect, pick, plank, pot, scallops, shade, vshade
 from story import AH, AW, GOLD, INK, Canvas, bayer
@@ -28,6 +28,7 @@ ASSETS = [
     Asset("SHOP_Keeper01.png", "data", KW * 2, KH * 2, note="the owl merchant, added onto the room"),
     Asset("BG_Shop02.png", "data", W, H, note="shop of the garden galleries: plants and daylight"),
     Asset("SHOP_Keeper02.png", "data", KW * 2, KH * 2, note="the gardener fairy, added onto the room"),
+    Asset("SHOP_Keeper03.png", "data", KW * 2, KH * 2, note="the cat alchemist, added onto the room"),
 ]
 
 # The part of the room the player sees clearly: the shop window leaves the top 24 art rows, the
@@ -637,7 +638,8 @@ def shop_gardens() -> Canvas:
 # ---------------------------------------------------------------------------------------------
 def build() -> dict:
     return {"BG_Shop01": shop_halls().image(), "SHOP_Keeper01": owl_keeper().image(),
-            "BG_Shop02": shop_gardens().image(), "SHOP_Keeper02": fairy_keeper().image()}
+            "BG_Shop02": shop_gardens().image(), "SHOP_Keeper02": fairy_keeper().image(),
+            "SHOP_Keeper03": cat_keeper().image()}
 
 
 def generate(out_dir: str) -> None:

@@ -345,3 +345,134 @@ def fairy_keeper() -> Canvas:
             c.dot(x, y, (230, 250, 200))
     fade_bottom(c, 140, 0.2)
     return c
+
+
+# ---------------------------------------------------------------------------------------------
+# the cat alchemist of the slate workshop
+# ---------------------------------------------------------------------------------------------
+FUR = [(22, 22, 30), (40, 40, 54), (66, 66, 86), (104, 104, 128)]
+FUR_LIGHT = [(150, 140, 150), (190, 180, 186), (222, 214, 216), (242, 238, 238)]
+SMOCK = [(70, 18, 30), (112, 32, 46), (156, 52, 64), (196, 92, 96)]
+LEATHER = [(60, 36, 22), (96, 60, 36), (138, 92, 56), (178, 132, 86)]
+COPPER = [(104, 52, 26), (164, 90, 48), (210, 138, 82), (240, 190, 140)]
+POTION = [(40, 120, 40), (84, 184, 64), (150, 236, 96), (214, 255, 170)]
+CAT_INK = (12, 10, 16)
+
+
+def cat_keeper() -> Canvas:
+    """The cat alchemist of the slate workshop: a black cat in a crimson smock and a leather
+    apron, brass goggles pushed up between the ears, holding up a flask of green potion that
+    bubbles and glows."""
+    c = Canvas(KW, KH, fill=(0, 0, 0))
+    cx = KW // 2
+    yy, xx = grid_of(c)
+    # tail curling up behind, its tip bent
+    tail = np.zeros((KH, KW), bool)
+    for t in np.linspace(0.0, 1.0, 40):
+        px = cx + 34 + math.sin(t * 3.0) * 14
+        py = 150 - t * 64
+        tail |= mask_ellipse(c, (px - 5, py - 5, px + 5, py + 5))
+    shade(c, tail, FUR, vert=0.3, bias=0.05)
+    c.outline(tail, CAT_INK)
+    # smock: a bell from the shoulders to the counter
+    smock = mask_poly(c, [(cx - 22, 92), (cx + 22, 92), (cx + 32, 124), (cx + 40, KH), (cx - 40, KH),
+                          (cx - 32, 124)])
+    shade(c, smock, SMOCK, vert=0.35)
+    c.outline(smock, CAT_INK)
+    # leather apron with copper rivets and a pocket of tools
+    apron = mask_poly(c, [(cx - 16, 104), (cx + 16, 104), (cx + 24, KH), (cx - 24, KH)])
+    shade(c, apron, LEATHER, vert=0.3, bias=0.05)
+    c.outline(apron, CAT_INK)
+    for rx in (cx - 14, cx + 13):
+        c.rect(rx, 106, rx + 1, 107, COPPER[3])
+    pocket = mask_rect(c, cx - 12, 132, cx + 12, 146)
+    c.fill(pocket, LEATHER[1])
+    c.rect(cx - 12, 132, cx + 12, 133, LEATHER[3])
+    c.outline(pocket, CAT_INK)
+    for i, col in enumerate((COPPER[2], (190, 196, 210), COPPER[1])):
+        c.rect(cx - 9 + i * 7, 124, cx - 8 + i * 7, 133, col)
+    # ruff of pale fur at the chest
+    ruff = mask_poly(c, [(cx - 14, 90), (cx + 14, 90), (cx + 10, 102), (cx + 5, 98), (cx, 106),
+                         (cx - 5, 98), (cx - 10, 102)])
+    shade(c, ruff, FUR_LIGHT, vert=0.5, bias=0.05)
+    c.outline(ruff, CAT_INK)
+    # arms: the left holds up a flask, the right rests a paw on the apron
+    larm = mask_poly(c, [(cx - 24, 96), (cx - 32, 100), (cx - 40, 84), (cx - 34, 80)])
+    shade(c, larm, SMOCK, bias=0.1)
+    c.outline(larm, CAT_INK)
+    rarm = mask_poly(c, [(cx + 22, 96), (cx + 30, 100), (cx + 22, 122), (cx + 14, 118)])
+    shade(c, rarm, SMOCK, bias=-0.05)
+    c.outline(rarm, CAT_INK)
+    rpaw = mask_ellipse(c, (cx + 10, 114, cx + 20, 124))
+    shade(c, rpaw, FUR)
+    c.outline(rpaw, CAT_INK)
+    # the flask: a round belly of green potion, a long neck and a cork, glowing
+    fx, fy = cx - 38, 62
+    c.glow(fx, fy + 4, 24, (30, 70, 20), 1.0, levels=4)
+    belly = mask_ellipse(c, (fx - 10, fy - 4, fx + 10, fy + 16))
+    neck = mask_rect(c, fx - 3, fy - 16, fx + 3, fy - 3)
+    glass = belly | neck
+    c.fill(glass, (150, 170, 160))
+    liquid = belly & (yy > fy + 1)
+    shade(c, liquid, POTION, bias=0.1)
+    c.fill(belly & (yy == fy + 2), POTION[3])
+    cork = mask_rect(c, fx - 3, fy - 20, fx + 3, fy - 16)
+    c.fill(cork, LEATHER[2])
+    c.outline(glass | cork, CAT_INK)
+    c.rect(fx - 6, fy + 2, fx - 5, fy + 8, (236, 255, 230))
+    for bx, by in ((fx + 2, fy + 6), (fx - 2, fy + 10), (fx + 5, fy + 11)):
+        c.dot(bx, by, POTION[3])
+    for sx, sy in ((fx - 4, fy - 26), (fx + 3, fy - 32), (fx - 1, fy - 38)):
+        c.sparkle(sx, sy, 1, POTION[2], core=(230, 255, 210))
+    lpaw = mask_ellipse(c, (fx - 8, fy + 10, fx + 4, fy + 20))
+    shade(c, lpaw, FUR)
+    c.outline(lpaw, CAT_INK)
+    # head: a round black cat's head with big ears
+    for sx in (-1, 1):
+        ear = mask_poly(c, [(cx + sx * 10, 40), (cx + sx * 30, 14), (cx + sx * 32, 50)])
+        shade(c, ear, FUR, bias=0.1 if sx < 0 else -0.05)
+        inner = mask_poly(c, [(cx + sx * 15, 40), (cx + sx * 28, 22), (cx + sx * 28, 44)])
+        c.fill(inner, (120, 60, 80))
+        c.outline(ear, CAT_INK)
+    head = mask_ellipse(c, (cx - 34, 32, cx + 34, 94))
+    shade(c, head, FUR, vert=0.6, bias=0.05)
+    c.outline(head, CAT_INK)
+    muzzle = mask_ellipse(c, (cx - 14, 68, cx + 14, 88))
+    shade(c, muzzle, FUR_LIGHT, vert=0.5, bias=-0.05)
+    c.outline(muzzle, FUR[0])
+    # eyes: large, amber-green, one narrowed in a knowing look
+    for sx in (-1, 1):
+        ex = cx + sx * 15
+        eye = mask_ellipse(c, (ex - 8, 54, ex + 8, 68 if sx < 0 else 66))
+        c.fill(eye, (150, 210, 60))
+        c.fill(eye & (yy > 62), (190, 236, 90))
+        slit = mask_ellipse(c, (ex - 2, 55, ex + 2, 67))
+        c.fill(slit & eye, (10, 10, 10))
+        c.dot(ex - 4, 57, (255, 255, 255))
+        c.outline(eye, CAT_INK)
+        if sx > 0:
+            c.fill(eye & (yy < 59), FUR[1])
+            c.fill(eye & (yy == 59), CAT_INK)
+    nose = mask_poly(c, [(cx - 3, 72), (cx + 3, 72), (cx, 76)])
+    c.fill(nose, (200, 110, 130))
+    c.rect(cx, 76, cx, 79, CAT_INK)
+    c.rect(cx - 4, 80, cx - 1, 80, CAT_INK)
+    c.rect(cx + 1, 80, cx + 4, 80, CAT_INK)
+    for sx in (-1, 1):                                          # whiskers
+        for k, dy in enumerate((-2, 1, 4)):
+            for t in range(14):
+                c.dot(cx + sx * (16 + t), 76 + dy + (t * (k - 1)) // 6, FUR_LIGHT[2] if t < 10 else FUR_LIGHT[0])
+    # brass goggles pushed up on the forehead
+    strap = head & (yy >= 40) & (yy <= 44)
+    c.fill(strap, LEATHER[1])
+    for sx in (-1, 1):
+        gx = cx + sx * 11
+        lens = mask_ellipse(c, (gx - 9, 33, gx + 9, 51))
+        shade(c, lens, COPPER, bias=0.05)
+        glassm = mask_ellipse(c, (gx - 6, 36, gx + 6, 48))
+        c.fill(glassm, (70, 120, 90))
+        c.fill(glassm & (yy < 41) & (xx < gx), (180, 240, 200))
+        c.outline(lens, CAT_INK)
+    c.rect(cx - 2, 41, cx + 2, 43, COPPER[1])
+    fade_bottom(c, 140, 0.2)
+    return c

@@ -1,4 +1,4 @@
-"""Floor tile sheets (chip_tower1..3.png) and floor backgrounds (bg_tower1..3.png) of the tower's three areas.
+"""Floor tile sheets (chip_tower1..4.png) and floor backgrounds (bg_tower1..4.png) of the tower's areas.
 
 The meaning of every tile number comes from content/tiles/tiles.tsv (tile, name, attr, code, note;
 the floor tools read the same table) and the colours and looks of each area from
@@ -27,7 +27,7 @@ AREAS_FILE = os.path.join(CONTENT, "areas.tsv")
 S = 32                      # cell size
 SHEET_COLS, SHEET_ROWS, TILE_COUNT = 8, 28, 224
 BG_W, BG_H = 640, 480
-AREA_NUMBERS = (1, 2, 3)
+AREA_NUMBERS = (1, 2, 3, 4)
 
 ASSETS = ([Asset(f"chip_tower{n}.png", "data", S, S, SHEET_COLS, SHEET_ROWS, TILE_COUNT,
                  f"floor tiles of tower area {n}") for n in AREA_NUMBERS]
@@ -366,6 +366,30 @@ def wall_texture(p: Palette, ramp_key="stone", variant="") -> np.ndarray:
         lv[near & ~border & (vy > 0)] -= 0.5
         lv[border] = 0.1
         extra = border & (speckle(seed + "m") < 0.55) & (vy > 0)
+    elif pattern == "slate":
+        # thin split plates laid in long, uneven courses
+        y = 0
+        course = 0
+        while y < S:
+            h = (5, 6, 5, 4, 6, 6)[course % 6]
+            h = min(h, S - y)
+            cuts = sorted({0} | {r.randrange(4, 28) for _ in range(2)})
+            shift_x = r.randrange(S)
+            tone = 1.7 + r.random() * 0.6
+            for yy in range(h):
+                for x in range(S):
+                    xo = (x + shift_x) % S
+                    seg = sum(1 for c in cuts if xo >= c)
+                    v = tone + ((seg * 0.21) % 0.4) - yy * 0.1
+                    if yy == 0:
+                        v += 0.7
+                    if yy == h - 1 or xo in cuts:
+                        v = 0.25
+                    lv[y + yy, x] = v
+            y += h
+            course += 1
+        lv += (noise - 0.5) * 0.6
+        extra = (speckle(seed + "g") < 0.01) & (lv > 1.6)
     else:  # brick
         tones = {}
         for y in range(S):
@@ -395,7 +419,7 @@ def wall_texture(p: Palette, ramp_key="stone", variant="") -> np.ndarray:
     if pattern == "cobble":
         moss = p.ramp("trim")
         img[extra] = moss[1 + (speckle(seed + "mm")[extra] < 0.4).astype(int)]
-    elif pattern == "brick":
+    elif pattern in ("brick", "slate"):
         img[extra] = p.ramp("trim")[3]
     return img
 
@@ -2447,6 +2471,62 @@ def bg_library(p: Palette) -> np.ndarray:
     return b.a
 
 
+def bg_workshop(p: Palette) -> np.ndarray:
+    """Area 4: a witch's workshop of slate: shelves of glowing flasks, copper stills and their
+    pipes, and the round mouth of a furnace burning low."""
+    b = Backdrop()
+    wall = bg_ramp(p, "bg_wall")
+    copper = bg_ramp(p, "metal")
+    wood = bg_ramp(p, "wood")
+    fire = bg_ramp(p, "bg_sky")
+    potion = bg_ramp(p, "bg_light")
+    b.paint(np.ones((BG_H, BG_W), bool), wall, bg_blocks(p, 16, 72, "slate"))
+    # shelves of flasks in two bays of each storey
+    r = common.rng(p.seed + "flasks")
+    tones = [p.colour("bg_light"), p.colour("water"), p.colour("bg_sky"), p.colour("cloth")]
+    for sy in (120, 360):
+        for sx in (40, 360):
+            board = (wdx(sx + 100) >= -100) & (wdx(sx + 100) <= 100) & (wdy(sy) >= 0) & (wdy(sy) <= 6)
+            b.paint(board, wood, np.where(wdy(sy) == 0, 2.2, 1.0))   # kept dark: no ledge look
+            x = sx + r.randint(2, 10)
+            while x < sx + 190:
+                w = r.choice((10, 12, 14, 16))
+                h = r.randint(18, 34)
+                t = tones[r.randrange(len(tones))]
+                ramp = np.array(common.ramp(mix(t, p.colour("bg_wall"), 0.35), 5, 0.3, 0.5), np.uint8)
+                cx = x + w / 2
+                body = (np.hypot(wdx(cx) / (w / 2), wdy(sy - h * 0.38) / (h * 0.42)) <= 1)
+                neck = (np.abs(wdx(cx)) <= 2) & (wdy(sy - h) >= 0) & (wdy(sy - h * 0.6) <= 0)
+                b.paint(body | neck, ramp, 3.2 - wdx(cx) / w * 2.0 - (wdy(sy - h * 0.38) > 0) * 0.8)
+                x += w + r.randint(3, 10)
+    # copper stills between the shelves, their pipes running along the wall
+    for k, (cx, base) in enumerate(((290, 230), (610, 470))):
+        pot = np.hypot(wdx(cx), wdy(base - 50) * 1.2) <= 44
+        b.paint(pot, copper, 3.4 - wdx(cx) / 30.0 - wdy(base - 50) / 60.0)
+        dome = (np.abs(wdx(cx)) <= 10) & (wdy(base - 120) >= 0) & (wdy(base - 90) <= 0)
+        b.paint(dome, copper, 3.0 - wdx(cx) / 8.0)
+        pipe = (np.abs(wdy(base - 118)) <= 2) & (wdx(cx) >= 0) & (wdx(cx) <= 120)
+        pipe |= (np.abs(wdx(cx + 120)) <= 3) & (wdy(base - 118) >= 0) & (wdy(base - 30) <= 0)
+        b.paint(pipe, copper, 1.6 - np.abs(wdy(base - 118)) * 0.3)
+        rivets = pot & ((BX + k) % 12 == 0) & (np.abs(wdy(base - 50)) <= 1)
+        b.paint(rivets, copper, 5.0)
+    # the furnace mouths, glowing low
+    for cx, cy in ((160, 228), (480, 468)):
+        mouth = arched(cx, cy - 70, cy, 40)
+        rim = ring_bg(mouth) | ring_bg(ring_bg(mouth) | mouth)
+        b.paint(rim, wall, 4.0 - (wdx(cx) > 0) * 1.6)
+        heat = value_noise(p.seed + f"heat{cx}", 32, 12, BG_W, BG_H)
+        b.paint(mouth, fire, 1.0 + (BY - (cy - 70)) % BG_H / 30.0 + heat * 0.8)
+    # potion light: a few floating motes
+    for _ in range(24):
+        wx, wy, rad = r.random() * BG_W, r.random() * BG_H, r.choice((1.5, 2, 2.5))
+        dd = np.hypot(wdx(wx), wdy(wy))
+        halo = (dd <= rad * 4) & ((BX + BY) % 2 == 0)
+        b.a[halo] = np.minimum(255, b.a[halo].astype(int) + np.array([10, 20, 6])).astype(np.uint8)
+        b.paint(dd <= rad, potion, 5.0 - dd / rad * 2)
+    return b.a
+
+
 def calm(p: Palette, a: np.ndarray) -> np.ndarray:
     """Lowers the contrast and brightness so the field reads in front."""
     shadow = np.array(p.colour("bg_shadow"), float)
@@ -2455,7 +2535,7 @@ def calm(p: Palette, a: np.ndarray) -> np.ndarray:
     return np.clip(np.round(out), 0, 255).astype(np.uint8)
 
 
-BACKDROPS = {"halls": bg_halls, "grotto": bg_grotto, "library": bg_library}
+BACKDROPS = {"halls": bg_halls, "grotto": bg_grotto, "library": bg_library, "workshop": bg_workshop}
 
 
 def background(p: Palette) -> Image.Image:

@@ -86,6 +86,18 @@ long stateValue(const std::string& var, bool& known) {
     if (var == "dash") return player.dashState;
     if (var.size() == 5 && var.compare(0, 4, "boss") == 0 && var[4] >= '0' && var[4] <= '6')
         return bossDefeated[var[4] - '0'];
+    // ecolN, erowN: the cell of the centre of enemy slot N (the floor's Nth enemy line), -1 once gone
+    for (const char* name : {"ecol", "erow"}) {
+        const size_t n = std::char_traits<char>::length(name);
+        if (var.size() > n && var.compare(0, n, name) == 0 &&
+            var.find_first_not_of("0123456789", n) == std::string::npos) {
+            const int slot = std::stoi(var.substr(n));
+            if (slot >= kEnemyCapacity) break;
+            const EnemyRecord& e = EnemyPool[slot];
+            if (e.life <= 0) return -1;
+            return name[1] == 'c' ? (e.x + e.width / 2) / 32 : (e.y + e.height / 2) / 32;
+        }
+    }
     known = false;
     return 0;
 }
