@@ -145,16 +145,16 @@ void settingsFrame() {
             }
         } else {
             editRow();
-            if (st.phase == 1) {
-                const int y = st.y;
-                if (input.padBits & kPadUp) {
-                    if (st.row == 0) startMove(kSaveRow, 338, (338 - y) / 7);
-                    else startMove(st.row - 1, y - 24, -3);
-                }
-                if (input.padBits & kPadDown) {
-                    if (st.row == kSaveRow) startMove(0, 122, (122 - y) / 7);
-                    else startMove(st.row + 1, y + 24, 3);
-                }
+            // Up and Down are read even in the frame that saves and starts closing (the cursor
+            // sound plays; the window reopens on the first row whatever the cursor did).
+            const int y = st.y;
+            if (input.padBits & kPadUp) {
+                if (st.row == 0) startMove(kSaveRow, 338, (338 - y) / 7);
+                else startMove(st.row - 1, y - 24, -3);
+            }
+            if (input.padBits & kPadDown) {
+                if (st.row == kSaveRow) startMove(0, 122, (122 - y) / 7);
+                else startMove(st.row + 1, y + 24, 3);
             }
         }
         st.lastPad = input.padBits;

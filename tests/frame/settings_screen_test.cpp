@@ -2,7 +2,10 @@
 // a Decide or Cancel the keyboard cannot press there.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "frame/assets.h"
 #include "frame/input.h"
@@ -130,6 +133,31 @@ TEST_F(SettingsScreen, AHeldStandInActsOnceAndSavingClosesTheWindow) {
     EXPECT_TRUE(saved());
     frames(16);   // the closing
     EXPECT_EQ(slotNumber, 0);
+}
+
+// Up and Down still count in the frame that saves: the cursor moves and its sound plays, and the
+// window opens again on its first row.
+TEST_F(SettingsScreen, UpAndDownCountInTheFrameThatSaves) {
+    std::filesystem::create_directories(base / "sound");
+    std::filesystem::copy_file(std::filesystem::path(MILTEQ_GAME_DIR) / "sound/se_select.wav",
+                               base / "sound/se_select.wav");
+    loadSoundEffects();   // only the cursor sound is there
+    openOnRow(0, 1, 9);
+    const size_t before = platform::headless::soundLog().size();
+    frame(Z | Down);
+    EXPECT_TRUE(saved());
+    std::vector<std::string> played;
+    for (size_t i = before; i < platform::headless::soundLog().size(); ++i)
+        played.push_back(platform::headless::soundLog()[i].name);
+    EXPECT_NE(std::find_if(played.begin(), played.end(),
+                           [](const std::string& f) { return f.find("se_select") != std::string::npos; }),
+              played.end());
+    frames(16);   // the closing
+    slotNumber = 4;
+    frames(16);   // opening again
+    frame(Z);     // Decide on the first row toggles the screen mode
+    EXPECT_EQ(windowMode, 0);
+    for (int32_t& handle : soundHandles) handle = -1;
 }
 
 }  // namespace
