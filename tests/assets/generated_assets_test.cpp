@@ -139,6 +139,7 @@ const char* const kRequiredFiles[] = {
     "chip_tower1.png", "chip_tower2.png", "chip_tower3.png", "bg_tower1.png", "bg_tower2.png",
     "bg_tower3.png", "chip_tower4.png", "bg_tower4.png", "BGM_F002.mp3", "BGM_F003.mp3", "BGM_F004.mp3",
     "BG_Shop01.png", "SHOP_Keeper01.png", "BG_Shop02.png", "SHOP_Keeper02.png", "SHOP_Keeper03.png",
+    "chip_tower5.png", "bg_tower5.png", "BGM_F005.mp3", "SHOP_Keeper05.png",
 };
 
 TEST_F(GeneratedAssets, EveryNamedFileIsMade) {

@@ -71,7 +71,7 @@ HIGHPASS_HZ = 25.0
 LOOP_CONTEXT = 1152           # samples of wrap-around context given to the MP3 encoder
 
 FILES = ["BGM_Title.mp3", "BGM_Shop.mp3", "BGM_Ending.mp3", "BGM_StoneGet.mp3",
-         "BGM_F001.mp3", "BGM_F002.mp3", "BGM_F003.mp3", "BGM_F004.mp3"]
+         "BGM_F001.mp3", "BGM_F002.mp3", "BGM_F003.mp3", "BGM_F004.mp3", "BGM_F005.mp3"]
 ASSETS = [common.Asset(f, folder="sound") for f in FILES]
 
 # ---------------------------------------------------------------- notation

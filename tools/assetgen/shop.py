@@ -16,7 +16,7 @@ import numpy as np
 
 import common
 from common import Asset
-from shop_keepers import KH, KW, cat_keeper, fairy_keeper, owl_keeper
+from shop_keepers import KH, KW, cat_keeper, fairy_keeper, gnome_keeper, owl_keeper
 from shop_paint import LEAF, ashlar, c_grow, cobbles, grid_of, light_room, mask_ellipse, mask_poly, \
     mask_rect, pick, plank, pot, scallops, shade, vshade
 from story import AH, AW, GOLD, INK, Canvas, bayer
@@ -30,6 +30,8 @@ ASSETS = [
     Asset("SHOP_Keeper02.png", "data", KW * 2, KH * 2, note="the gardener fairy, added onto the room"),
     Asset("SHOP_Keeper03.png", "data", KW * 2, KH * 2, note="the cat alchemist, added onto the room"),
 ]
+ASSETS += [Asset("SHOP_Keeper05.png", "data", KW * 2, KH * 2,
+                 note="the mushroom gnome of the earthen caverns, added onto the room")]
 
 # The part of the room the player sees clearly: the shop window leaves the top 24 art rows, the
 # bottom 8 and the 8 columns at each side open, and a clear field in the middle left where the
@@ -644,6 +646,7 @@ def build() -> dict:
 
 def generate(out_dir: str) -> None:
     pics = build()
+    pics["SHOP_Keeper05"] = gnome_keeper().image()
     for a in ASSETS:
         img = pics[a.file[:-4]]
         arr = np.asarray(img)

@@ -474,5 +474,114 @@ def cat_keeper() -> Canvas:
         c.fill(glassm & (yy < 41) & (xx < gx), (180, 240, 200))
         c.outline(lens, CAT_INK)
     c.rect(cx - 2, 41, cx + 2, 43, COPPER[1])
+# the mushroom gnome of the earthen caverns
+# ---------------------------------------------------------------------------------------------
+CAP_RED = [(96, 26, 20), (150, 46, 32), (196, 76, 48), (226, 120, 84)]
+CAP_SPOT = [(150, 200, 170), (190, 236, 206), (220, 250, 230), (244, 255, 246)]
+GILLS = [(110, 92, 70), (150, 128, 98), (186, 164, 128), (214, 196, 160)]
+BEARD = [(120, 116, 108), (168, 164, 154), (206, 202, 192), (232, 230, 222)]
+GNOME_SKIN = [(120, 70, 50), (168, 110, 80), (206, 150, 112), (232, 190, 150)]
+COAT = [(40, 52, 30), (62, 82, 44), (90, 116, 60), (124, 150, 84)]
+APRON_LEATHER = [(64, 40, 22), (100, 64, 36), (136, 92, 54), (168, 124, 80)]
+FUNGUS_GLOW = [(30, 110, 90), (60, 170, 140), (110, 224, 190), (190, 255, 232)]
+GNOME_INK = (26, 16, 10)
+
+
+def gnome_keeper() -> Canvas:
+    """The mushroom gnome of the earthen caverns: a little old digger under a huge spotted
+    mushroom cap, a long white beard, a leather apron with a trowel, and a lantern of glowing
+    fungus held up for the customer to see."""
+    c = Canvas(KW, KH, fill=(0, 0, 0))
+    cx = KW // 2
+    yy, xx = grid_of(c)
+    # coat: a round green body down to the counter
+    coat = mask_poly(c, [(cx - 22, 100), (cx + 22, 100), (cx + 36, 130), (cx + 40, KH),
+                         (cx - 40, KH), (cx - 36, 130)])
+    coat |= mask_ellipse(c, (cx - 34, 96, cx + 34, 132))
+    shade(c, coat, COAT, vert=0.35)
+    c.outline(coat, GNOME_INK)
+    apron = mask_poly(c, [(cx - 18, 118), (cx + 18, 118), (cx + 24, KH), (cx - 24, KH)])
+    shade(c, apron, APRON_LEATHER, vert=0.3, bias=0.05)
+    c.outline(apron, GNOME_INK)
+    for y in range(124, KH, 8):
+        c.dot(cx - 15, y, APRON_LEATHER[3])
+        c.dot(cx + 15, y, APRON_LEATHER[0])
+    # a trowel in the apron's pocket
+    pocket = mask_rect(c, cx + 2, 136, cx + 16, 148)
+    c.fill(pocket, APRON_LEATHER[1])
+    c.rect(cx + 2, 136, cx + 16, 137, APRON_LEATHER[3])
+    c.outline(pocket, GNOME_INK)
+    blade = mask_poly(c, [(cx + 6, 136), (cx + 12, 136), (cx + 9, 124)])
+    c.fill(blade, (176, 184, 196))
+    c.fill(blade & (xx < cx + 9), (214, 220, 230))
+    c.outline(blade, GNOME_INK)
+    # arms: the left one holds up a lantern of glowing fungus
+    for sx in (-1, 1):
+        sleeve = mask_ellipse(c, (cx + sx * 28 - 9, 100, cx + sx * 28 + 9, 118))
+        shade(c, sleeve, COAT, bias=0.1 if sx < 0 else -0.05)
+        c.outline(sleeve, GNOME_INK)
+    arm = mask_poly(c, [(cx - 34, 104), (cx - 26, 104), (cx - 30, 84), (cx - 38, 84)])
+    shade(c, arm, COAT, bias=0.1)
+    c.outline(arm, GNOME_INK)
+    hand = mask_ellipse(c, (cx - 39, 76, cx - 29, 86))
+    shade(c, hand, GNOME_SKIN, bias=0.1)
+    c.outline(hand, GNOME_INK)
+    c.glow(cx - 34, 62, 24, (30, 90, 70), 1.0, levels=4)
+    frame = mask_rect(c, cx - 42, 54, cx - 26, 76)
+    glass = mask_rect(c, cx - 40, 57, cx - 28, 73)
+    c.fill(frame & ~glass, (96, 70, 40))
+    shade(c, glass, FUNGUS_GLOW, vert=0.2, bias=0.15)
+    for fx, fy, fr in ((cx - 37, 70, 3), (cx - 31, 68, 4), (cx - 34, 63, 2)):
+        m = mask_ellipse(c, (fx - fr, fy - fr, fx + fr, fy + 1)) & glass
+        c.fill(m, FUNGUS_GLOW[3])
+        c.rect(fx, fy, fx, 73, FUNGUS_GLOW[2])
+    c.outline(frame, GNOME_INK)
+    c.rect(cx - 35, 48, cx - 33, 54, (96, 70, 40))
+    c.dot(cx - 34, 47, GNOME_INK)
+    rhand = mask_ellipse(c, (cx + 22, 112, cx + 32, 122))
+    shade(c, rhand, GNOME_SKIN)
+    c.outline(rhand, GNOME_INK)
+    # face, a round nose and kind eyes under the cap
+    face = mask_ellipse(c, (cx - 18, 58, cx + 18, 94))
+    shade(c, face, GNOME_SKIN, bias=0.1)
+    c.outline(face, GNOME_INK)
+    for sx in (-1, 1):
+        ex = cx + sx * 8
+        c.rect(ex - 3, 70, ex + 3, 71, GNOME_INK)
+        c.dot(ex - 3, 72, GNOME_INK)
+        c.dot(ex + 3, 72, GNOME_INK)
+        c.rect(ex - 3 + sx, 75, ex + 1 + sx, 76, (220, 120, 110))
+    nose = mask_ellipse(c, (cx - 6, 72, cx + 6, 84))
+    shade(c, nose, GNOME_SKIN, bias=0.2)
+    c.outline(nose, GNOME_INK)
+    # the beard: a long white wedge over the coat
+    beard = mask_poly(c, [(cx - 18, 80), (cx + 18, 80), (cx + 14, 110), (cx + 6, 128), (cx, 132),
+                          (cx - 6, 128), (cx - 14, 110)])
+    beard &= ~nose
+    shade(c, beard, BEARD, vert=0.5, bias=0.05)
+    strands = beard & (((xx * 3 + yy) % 7) == 0)
+    c.fill(strands, BEARD[1])
+    c.outline(beard, GNOME_INK)
+    c.rect(cx - 4, 88, cx + 4, 89, (120, 70, 60))
+    # the mushroom cap: a wide dome with gills underneath and glowing spots
+    gills = mask_ellipse(c, (cx - 46, 46, cx + 46, 64)) & (yy >= 54)
+    shade(c, gills, GILLS, vert=0.6)
+    lines_ = gills & ((np.abs(xx - cx) % 4) == 0)
+    c.fill(lines_, GILLS[0])
+    c.outline(gills, GNOME_INK)
+    cap = mask_ellipse(c, (cx - 50, 8, cx + 50, 62)) & (yy <= 56)
+    shade(c, cap, CAP_RED, box=(cx - 50, 8, cx + 50, 62), bias=0.05)
+    c.outline(cap, GNOME_INK)
+    for sx, sy, r in ((cx - 26, 26, 6), (cx + 4, 18, 7), (cx + 30, 32, 5), (cx - 8, 40, 4),
+                      (cx + 20, 46, 3), (cx - 38, 44, 3)):
+        spot = mask_ellipse(c, (sx - r, sy - r * 0.8, sx + r, sy + r * 0.8)) & cap
+        shade(c, spot, CAP_SPOT, bias=0.1)
+        c.dot(sx - r // 2, sy - 1, (255, 255, 255))
+    # spores drifting around him
+    rnd = common.rng("gnome-spores")
+    for _ in range(12):
+        x, y = rnd.randrange(6, KW - 6), rnd.randrange(4, 120)
+        if not c.solid[y, x] or (c.px[y, x] < 8).all():
+            c.dot(x, y, FUNGUS_GLOW[3])
     fade_bottom(c, 140, 0.2)
     return c

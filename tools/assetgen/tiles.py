@@ -27,7 +27,7 @@ AREAS_FILE = os.path.join(CONTENT, "areas.tsv")
 S = 32                      # cell size
 SHEET_COLS, SHEET_ROWS, TILE_COUNT = 8, 28, 224
 BG_W, BG_H = 640, 480
-AREA_NUMBERS = (1, 2, 3, 4)
+AREA_NUMBERS = (1, 2, 3, 4, 5)
 
 ASSETS = ([Asset(f"chip_tower{n}.png", "data", S, S, SHEET_COLS, SHEET_ROWS, TILE_COUNT,
                  f"floor tiles of tower area {n}") for n in AREA_NUMBERS]
@@ -390,6 +390,25 @@ def wall_texture(p: Palette, ramp_key="stone", variant="") -> np.ndarray:
             course += 1
         lv += (noise - 0.5) * 0.6
         extra = (speckle(seed + "g") < 0.01) & (lv > 1.6)
+    elif pattern == "strata":
+        # layers of packed earth that wave across the cell, pebbles, and roots in the seams
+        wave = 1.6 * np.sin(2 * np.pi * (XX + 0.5) / S + 0.8) + 0.9 * np.sin(4 * np.pi * (XX + 0.5) / S)
+        depth = (YY + 0.5 + wave) % S
+        band, within = np.floor(depth / 8).astype(int), depth % 8
+        tone = np.array([2.15, 1.8, 2.35, 1.95])[band % 4]
+        lv = tone + 0.7 * (within < 1.2) - 0.6 * (within > 6.8) + (noise - 0.5) * 0.8
+        seam = (within > 7.2)
+        lv[seam] = 0.3
+        pebbles = np.zeros((S, S), bool)
+        for _ in range(5):
+            px, py, pr = r.random() * S, r.random() * S, 1.2 + r.random() * 1.3
+            dx = (XX + 0.5 - px + S / 2) % S - S / 2
+            dy = (YY + 0.5 - py + S / 2) % S - S / 2
+            d = np.hypot(dx, dy * 1.3)
+            pebbles |= d <= pr
+            lv[(d <= pr) & (dx + dy < 0)] = 3.2
+            lv[(d <= pr) & (dx + dy >= 0)] = 1.4
+        extra = seam & (speckle(seed + "root") < 0.5) & ~pebbles
     else:  # brick
         tones = {}
         for y in range(S):
@@ -421,6 +440,11 @@ def wall_texture(p: Palette, ramp_key="stone", variant="") -> np.ndarray:
         img[extra] = moss[1 + (speckle(seed + "mm")[extra] < 0.4).astype(int)]
     elif pattern in ("brick", "slate"):
         img[extra] = p.ramp("trim")[3]
+    elif pattern == "strata":
+        roots = p.ramp("wood")
+        img[extra] = roots[1 + (speckle(seed + "rr")[extra] < 0.3).astype(int)]
+        glowing = extra & (speckle(seed + "spore") < 0.08)
+        img[glowing] = p.ramp("trim")[3]
     return img
 
 
@@ -2524,6 +2548,75 @@ def bg_workshop(p: Palette) -> np.ndarray:
         halo = (dd <= rad * 4) & ((BX + BY) % 2 == 0)
         b.a[halo] = np.minimum(255, b.a[halo].astype(int) + np.array([10, 20, 6])).astype(np.uint8)
         b.paint(dd <= rad, potion, 5.0 - dd / rad * 2)
+def bg_cavern(p: Palette) -> np.ndarray:
+    """Area 5: an earthen cavern: layered loam walls around deep hollows where giant mushrooms
+    glow, roots hanging from the ceiling, and spores drifting in the dark."""
+    b = Backdrop()
+    wall = bg_ramp(p, "bg_wall")
+    deep = bg_ramp(p, "bg_sky")
+    glow = bg_ramp(p, "bg_light")
+    roots = bg_ramp(p, "wood")
+    cap = bg_ramp(p, "cloth")
+    noise = value_noise(p.seed + "cw", 20, 15, BG_W, BG_H)
+    # layered earth that waves across the picture (whole periods, so it wraps)
+    wave = 9 * np.sin(2 * np.pi * BX / BG_W * 2 + 0.7) + 5 * np.sin(2 * np.pi * BX / BG_W * 5)
+    layer = ((BY + wave) % 40)
+    lv = 2.2 + (noise - 0.5) * 1.3 + ((BY + wave) // 40 % 3 - 1) * 0.25
+    lv[layer < 2] += 0.9
+    lv[layer > 37] = 0.9
+    b.paint(np.ones((BG_H, BG_W), bool), wall, lv)
+    d1, d2, vy = jitter_voronoi(p.seed + "peb", 40, 30)
+    stones = (d1 < 5) & (value_noise(p.seed + "pz", 12, 9, BG_W, BG_H) > 0.5)
+    b.paint(stones, wall, 3.0 - vy / 6.0)
+    # two hollows: rounded openings onto the glowing deep
+    for k, (cx, cy, rx, ry) in enumerate(((170, 150, 120, 96), (480, 350, 110, 88))):
+        u, v = wdx(cx), wdy(cy)
+        rim = 1.0 + 0.08 * np.sin(np.arctan2(v, u) * 7 + k) + 0.05 * np.sin(np.arctan2(v, u) * 13)
+        r2 = (u / rx) ** 2 + (v / ry) ** 2
+        hole = r2 <= rim ** 2
+        edge = (r2 <= (rim * 1.12) ** 2) & ~hole
+        b.paint(edge, wall, 3.4 - (u + v > 0) * 1.6 + (noise - 0.5))
+        b.paint(hole, deep, 1.0 + (1.0 - np.sqrt(r2)) * 1.6 + noise * 0.5)
+        # giant mushrooms standing in the hollow
+        for fx, fh, fr in ((-50, 70, 34), (30, 46, 24), (72, 30, 16)):
+            mx = cx + fx
+            base = cy + ry * 0.8
+            stem = hole & (np.abs(wdx(mx)) <= fr * 0.25) & (wdy(base) <= 0) & (wdy(base - fh) >= 0)
+            b.paint(stem, glow, 1.4 + (wdx(mx) < 0) * 0.8)
+            top = base - fh
+            dome = hole & (((wdx(mx)) / fr) ** 2 + (wdy(top) / (fr * 0.55)) ** 2 <= 1) & (wdy(top) <= 2)
+            b.paint(dome, cap, 2.6 - wdy(top) / (fr * 0.4) + (wdx(mx) < 0) * 0.6)
+            dots = dome & (speckle(p.seed + f"dots{k}{fx}", BG_W, BG_H) < 0.05)
+            b.paint(dots, glow, 4.6)
+            gills = hole & (np.abs(wdy(top + 3)) <= 1) & (np.abs(wdx(mx)) <= fr * 0.9)
+            b.paint(gills, glow, 3.6)
+        floor = hole & (wdy(cy + ry * 0.8) > 0)
+        b.paint(floor, wall, 1.2 + (noise - 0.5) * 0.8)
+    # roots hanging from the layer seams
+    r = common.rng(p.seed + "roots")
+    for _ in range(26):
+        x0, y0, ln = r.random() * BG_W, r.random() * BG_H, r.randint(30, 110)
+        t = np.clip(wdy(y0), 0, None)
+        sway = 3 * np.sin(t / 14.0 + x0)
+        strand = (np.abs(wdx(x0) - sway) <= 1.2 - t / ln) & (wdy(y0) >= 0) & (wdy(y0) <= ln)
+        b.paint(strand, roots, 2.6 - (wdx(x0) - sway > 0) * 1.0)
+    # clusters of small glowing fungi along the ledges of the layers
+    fr_ = common.rng(p.seed + "fungi")
+    for _ in range(40):
+        fx, fy = fr_.random() * BG_W, fr_.random() * BG_H
+        for j in range(fr_.randint(2, 4)):
+            sx, rad = fx + j * 6 - 6, fr_.choice((2.5, 3, 4))
+            dome = (np.hypot(wdx(sx), wdy(fy) * 1.6) <= rad) & (wdy(fy) <= 0)
+            stem = (np.abs(wdx(sx)) <= 0.6) & (wdy(fy) > 0) & (wdy(fy) <= rad + 1)
+            b.paint(dome | stem, glow, 3.4 + (wdx(sx) < 0) * 0.8)
+    # spores
+    sp = common.rng(p.seed + "spores")
+    for _ in range(60):
+        wx, wy = sp.random() * BG_W, sp.random() * BG_H
+        dd = np.hypot(wdx(wx), wdy(wy))
+        halo = (dd <= 6) & ((BX + BY) % 2 == 0)
+        b.a[halo] = np.minimum(255, b.a[halo].astype(int) + np.array([6, 20, 14])).astype(np.uint8)
+        b.paint(dd <= 1.2, glow, 4.8)
     return b.a
 
 
@@ -2536,6 +2629,8 @@ def calm(p: Palette, a: np.ndarray) -> np.ndarray:
 
 
 BACKDROPS = {"halls": bg_halls, "grotto": bg_grotto, "library": bg_library, "workshop": bg_workshop}
+BACKDROPS = {"halls": bg_halls, "grotto": bg_grotto, "library": bg_library}
+BACKDROPS["cavern"] = bg_cavern
 
 
 def background(p: Palette) -> Image.Image:
