@@ -2548,6 +2548,9 @@ def bg_workshop(p: Palette) -> np.ndarray:
         halo = (dd <= rad * 4) & ((BX + BY) % 2 == 0)
         b.a[halo] = np.minimum(255, b.a[halo].astype(int) + np.array([10, 20, 6])).astype(np.uint8)
         b.paint(dd <= rad, potion, 5.0 - dd / rad * 2)
+    return b.a
+
+
 def bg_cavern(p: Palette) -> np.ndarray:
     """Area 5: an earthen cavern: layered loam walls around deep hollows where giant mushrooms
     glow, roots hanging from the ceiling, and spores drifting in the dark."""
@@ -2628,9 +2631,8 @@ def calm(p: Palette, a: np.ndarray) -> np.ndarray:
     return np.clip(np.round(out), 0, 255).astype(np.uint8)
 
 
-BACKDROPS = {"halls": bg_halls, "grotto": bg_grotto, "library": bg_library, "workshop": bg_workshop}
-BACKDROPS = {"halls": bg_halls, "grotto": bg_grotto, "library": bg_library}
-BACKDROPS["cavern"] = bg_cavern
+BACKDROPS = {"halls": bg_halls, "grotto": bg_grotto, "library": bg_library, "workshop": bg_workshop,
+             "cavern": bg_cavern}
 
 
 def background(p: Palette) -> Image.Image:
