@@ -20,7 +20,8 @@ namespace {
 void usage() {
     std::fprintf(stderr,
                  "usage: milteq-headless [--base DIR] [--input FILE] [--frames N] [--seed N]\n"
-                 "                       [--dump FILE|-] [--shot N:FILE]... [--sounds FILE] [--no-draw]\n");
+                 "                       [--dump FILE|-] [--shot N:FILE]... [--sounds FILE] [--no-draw]\n"
+                 "                       [--frame-times FILE]\n");
 }
 
 bool parseLong(const std::string& text, long& out) {
@@ -44,7 +45,7 @@ bool writeText(const std::string& path, const std::string& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string base, inputPath, dumpPath, soundsPath;
+    std::string base, inputPath, dumpPath, soundsPath, frameTimesPath;
     platform::headless::Options options;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
@@ -61,6 +62,10 @@ int main(int argc, char** argv) {
         else if (arg == "--dump") dumpPath = next();
         else if (arg == "--sounds") soundsPath = next();
         else if (arg == "--no-draw") options.drawing = false;
+        else if (arg == "--frame-times") {
+            frameTimesPath = next();
+            options.frameCosts = true;
+        }
         else if (arg == "--frames") {
             if (!parseLong(next(), n) || n < 0) return usage(), 2;
             options.frameLimit = n;
@@ -122,6 +127,7 @@ int main(int argc, char** argv) {
 
     bool ok = true;
     if (!dumpPath.empty()) ok = writeText(dumpPath, dumpGameState() + "\n") && ok;
+    if (!frameTimesPath.empty()) ok = writeText(frameTimesPath, platform::headless::frameCostTable()) && ok;
     if (!soundsPath.empty()) {
         std::string log;
         for (const auto& play : platform::headless::soundLog())

@@ -107,11 +107,26 @@ void configure(const Options& options) {
     g_soundLog.clear();
     seedRandom(options.seed);
     detail::setDrawing(options.drawing);
+    detail::keepFrameCosts(options.frameCosts);
 }
 
 long framesPresented() { return g_frames; }
 long samplesRead() { return g_samples; }
 const std::vector<SoundPlay>& soundLog() { return g_soundLog; }
+
+std::string frameCostTable() {
+    std::string table = "# frame\tcpu_ms\tdraw_ms\tlogic_ms\tfiles_read\tfirst_file\n";
+    char line[128];
+    long frame = 0;
+    for (const detail::FrameCost& c : detail::frameCosts()) {
+        std::snprintf(line, sizeof line, "%ld\t%.4f\t%.4f\t%.4f\t%d\t", ++frame, c.cpuNs / 1e6,
+                      c.drawNs / 1e6, (c.cpuNs - c.drawNs) / 1e6, c.filesRead);
+        table += line;
+        table += c.firstFile.empty() ? "-" : c.firstFile;
+        table += '\n';
+    }
+    return table;
+}
 
 bool writeScreenshot(const std::string& path) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
@@ -164,6 +179,7 @@ bool escapeKeyDown() {
 }
 
 void presentFrame() {
+    detail::endFrameCost();
     ++g_frames;
     for (const auto& [frame, path] : g_options.shots)
         if (frame == g_frames && !headless::writeScreenshot(path))

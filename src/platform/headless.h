@@ -26,6 +26,7 @@ struct Options {
     std::vector<std::pair<long, std::string>> shots;  // presented frame (1-based) -> PNG path
     bool drawing = true;                            // false: play the game without drawing it
     bool logSounds = true;                          // false: soundLog stays empty (long runs)
+    bool frameCosts = false;                        // true: frameCostTable() is kept
     // When set, asked once for every input sample instead of the script (route finding).
     std::function<InputSample()> inputSource;
 };
@@ -45,6 +46,11 @@ struct SoundPlay {
     std::string name;
 };
 const std::vector<SoundPlay>& soundLog();
+
+// With Options::frameCosts, one line per presented frame, tab-separated: the frame number, its
+// processor time in ms, the part of it in drawing calls, the rest (game logic, loading), the
+// number of data files it read and the first of them ("-" for none). Frame 1 includes start-up.
+std::string frameCostTable();
 
 // Writes the current back buffer as a PNG. False on failure.
 bool writeScreenshot(const std::string& path);

@@ -1,6 +1,7 @@
 // Pieces shared by the two platform backends: compositor, text, sound store and data files.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -18,6 +19,42 @@ bool drawingOn();
 // Off: turned draws fetch their pixels one at a time even on a processor with AVX2 (the tests
 // check that both ways draw the same picture).
 void allowWideFetch(bool on);
+
+// ---- frame costs (common/frame_costs.cpp) ----
+// While kept, every presented frame's processor time is recorded with the part of it spent in
+// drawing calls and the data files it read.
+struct FrameCost {
+    int64_t cpuNs = 0;
+    int64_t drawNs = 0;
+    int filesRead = 0;
+    std::string firstFile;
+};
+void keepFrameCosts(bool on);
+// Called by the backend as it presents a frame.
+void endFrameCost();
+void frameCostFileRead(const char* path);
+const std::vector<FrameCost>& frameCosts();
+int64_t monotonicNs();
+extern bool g_keepFrameCosts;
+extern int g_drawDepth;
+extern int64_t g_drawNs;
+// Times the outermost drawing call it is put in, while frame costs are kept.
+class DrawTimer {
+public:
+    DrawTimer() : outer_(g_keepFrameCosts && g_drawDepth == 0), start_(outer_ ? monotonicNs() : 0) {
+        ++g_drawDepth;
+    }
+    ~DrawTimer() {
+        --g_drawDepth;
+        if (outer_) g_drawNs += monotonicNs() - start_;
+    }
+    DrawTimer(const DrawTimer&) = delete;
+    DrawTimer& operator=(const DrawTimer&) = delete;
+
+private:
+    bool outer_;
+    int64_t start_;
+};
 
 // ---- text (common/text.cpp) ----
 // Opens the game font: baseDir/font/ipag.ttf, then the system's IPAGothic. False when none.

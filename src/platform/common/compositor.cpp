@@ -668,6 +668,7 @@ int createImage(int w, int h) {
 // Screen pixel (x1 + i, y1 + j) lands on image pixel (i, j). Pure green is captured as
 // transparent, so a capture keys like a loaded picture.
 void captureScreen(int x1, int y1, int x2, int y2, int image) {
+    detail::DrawTimer timer;
     const ImageSlot* s = slotOf(image);
     if (!s || !g_drawing) return;
     Picture& p = g_pictures[s->picture];
@@ -689,6 +690,7 @@ void captureScreen(int x1, int y1, int x2, int y2, int image) {
 // ---- drawing ------------------------------------------------------------------------------------
 
 void clearScreen() {
+    detail::DrawTimer timer;
     if (g_drawing) std::memset(g_screen, 0, sizeof g_screen);
 }
 
@@ -698,10 +700,12 @@ void setBlendMode(int mode, int value) {
 }
 
 void drawImage(int x, int y, int image, bool transparent) {
+    detail::DrawTimer timer;
     drawRegion(x, y, 0, 0, INT32_MAX, INT32_MAX, image, transparent, false);
 }
 
 void drawMirroredImage(int x, int y, int image, bool transparent) {
+    detail::DrawTimer timer;
     int w = 0, h = 0;
     if (imageSize(image, &w, &h) != 0) return;
     drawRegion(x, y, 0, 0, w, h, image, transparent, true);
@@ -709,6 +713,7 @@ void drawMirroredImage(int x, int y, int image, bool transparent) {
 
 void drawImageRegion(int dx, int dy, int sx, int sy, int w, int h, int image, bool transparent,
                      bool mirrored) {
+    detail::DrawTimer timer;
     drawRegion(dx, dy, sx, sy, w, h, image, transparent, mirrored);
 }
 
@@ -716,6 +721,7 @@ void drawImageRegion(int dx, int dy, int sx, int sy, int w, int h, int image, bo
 // ((2 * (X - x1) + 1) * srcW) / (2 * (x2 - x1)), and the same for rows. A draw at the image's
 // own size is a plain copy; doubling repeats every pixel exactly twice.
 void drawScaledImage(int x1, int y1, int x2, int y2, int image, bool transparent) {
+    detail::DrawTimer timer;
     const int64_t dw = int64_t(x2) - x1;
     const int64_t dh = int64_t(y2) - y1;
     Source src;
@@ -739,6 +745,7 @@ void drawScaledImage(int x1, int y1, int x2, int y2, int image, bool transparent
 // solved exactly first, then fetched in one plain loop.
 void drawRotatedImage(double cx, double cy, double scale, double angle, int image,
                       bool transparent, bool mirrored) {
+    detail::DrawTimer timer;
     if (!g_drawing || !std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(angle) ||
         !std::isfinite(scale) || scale < 1.0 / (1 << 20))
         return;
@@ -804,6 +811,7 @@ void drawRotatedImage(double cx, double cy, double scale, double angle, int imag
 }
 
 void drawImageFile(int x, int y, const char* path, bool transparent) {
+    detail::DrawTimer timer;
     const int image = loadImage(path);
     drawImage(x, y, image, transparent);
     freeImage(image);
@@ -818,6 +826,7 @@ uint32_t makeColour(int r, int g, int b) {
 // An empty or inverted rectangle draws nothing. The outline covers each border pixel once, so a
 // blended outline is even all round.
 void drawRect(int x1, int y1, int x2, int y2, uint32_t colour, bool filled) {
+    detail::DrawTimer timer;
     if (!g_drawing || x2 <= x1 || y2 <= y1) return;
     const Blend blend = currentBlend(Opaque);
     if (!blend.row) return;

@@ -110,6 +110,7 @@ int openDataFile(const char* path) {
         if (!f) return 0;
         PHYSFS_setBuffer(f, 8192);
         g_files[h] = f;
+        detail::frameCostFileRead(v.c_str());
         return h;
     }
     return 0;

@@ -83,6 +83,7 @@ size_t wholeCharacters(const char* text, size_t n) {
 }  // namespace
 
 void drawText(int x, int y, const char* text, uint32_t colour) {
+    detail::DrawTimer timer;
     if (!g_font || !text || !*text || !detail::drawingOn()) return;
     const Mask& mask = maskOf(text);
     detail::drawMask(x, y, mask.bits.data(), mask.w, mask.h, colour);
