@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -63,6 +64,16 @@ bool parseKeys(const std::string& text, InputSample& out, std::string& error) {
     return true;
 }
 
+// The live boss on the floor, or null.
+const EnemyRecord* liveBoss() {
+    for (const EnemyRecord& e : EnemyPool)
+        if (e.life > 0 && e.bossId >= 0) return &e;
+    return nullptr;
+}
+
+// The play frame count when the goals of the current floor started.
+long floorStartFrame = 0;
+
 long stateValue(const std::string& var, bool& known) {
     known = true;
     if (var == "x") return player.px;
@@ -84,6 +95,12 @@ long stateValue(const std::string& var, bool& known) {
     if (var == "time") return timeLeft;
     if (var == "lift") return player.ridingLift;
     if (var == "dash") return player.dashState;
+    if (var == "frames") return playFrameCount - floorStartFrame;
+    if (var == "bossx" || var == "bossy" || var == "bosslife") {
+        const EnemyRecord* b = liveBoss();
+        if (!b) return -1;
+        return var == "bossx" ? b->x : var == "bossy" ? b->y : b->life;
+    }
     if (var.size() == 5 && var.compare(0, 4, "boss") == 0 && var[4] >= '0' && var[4] <= '6')
         return bossDefeated[var[4] - '0'];
     // ecolN, erowN: the cell of the centre of enemy slot N (the floor's Nth enemy line), -1 once gone
@@ -272,6 +289,10 @@ std::string describeState() {
                   "floor %d scene %d x %d y %d col %d row %d air %d mp %d time %d enemies %d play frames %d",
                   floorIndex + 1, scene, player.px, player.py, (player.px + 32) / 32,
                   (player.py + 16) / 32, player.inAir, progress.mp, timeLeft, liveEnemyCount, playFrameCount);
+    if (const EnemyRecord* b = liveBoss()) {
+        const size_t used = std::strlen(buf);
+        std::snprintf(buf + used, sizeof buf - used, " boss %d,%d life %d", b->x, b->y, b->life);
+    }
     return buf;
 }
 
@@ -349,6 +370,7 @@ InputSample chooseInput() {
         }
         rec.syncedFloor = floorIndex;
         rec.syncMark = -1;
+        floorStartFrame = playFrameCount;
     }
     if (rec.tailLeft >= 0) {
         if (rec.tailLeft-- == 0) throw RouteDone{};
