@@ -33,30 +33,32 @@ constexpr ConfigKey kNoAcceleration{"3Dアクセラレータを使用しない",
 
 DynString configPath() { return dataPath("/save/config.ini"); }
 
-int readInt(const ConfigKey& k) {
-    return toInt(readProfileString(configPath(), kSection, k.key, k.fallback));
-}
-
 // Whether the file sets the key at all (a value no key can hold stands for "missing").
-bool holdsKey(const ConfigKey& k) {
+bool holdsKey(const std::string& text, const ConfigKey& k) {
     constexpr const char* kMissing = "\x01";
-    return std::strcmp(readProfileString(configPath(), kSection, k.key, kMissing).c_str(), kMissing) != 0;
+    return profileValue(text, kSection, k.key, kMissing) != kMissing;
 }
 
 // A file that sets none of the settings (empty, or not a settings file at all) is no settings
 // file: the game starts as on a fresh install. Each key's own default only fills in the keys a
 // real settings file leaves out.
-bool holdsAnySetting() {
-    if (holdsKey(kScreenMode) || holdsKey(kVolume) || holdsKey(kNoAcceleration)) return true;
+bool holdsAnySetting(const std::string& text) {
+    if (holdsKey(text, kScreenMode) || holdsKey(text, kVolume) || holdsKey(text, kNoAcceleration))
+        return true;
     for (const ConfigKey& k : kBindingKeys)
-        if (holdsKey(k)) return true;
+        if (holdsKey(text, k)) return true;
     return false;
 }
 
 }  // namespace
 
 void readConfigFile() {
-    if (!holdsAnySetting()) return;
+    // The file is read once; every key is looked up in its bytes.
+    const std::string text = readDataFileText(configPath());
+    if (!holdsAnySetting(text)) return;
+    auto readInt = [&text](const ConfigKey& k) {
+        return toInt(DynString(profileValue(text, kSection, k.key, k.fallback).c_str()));
+    };
     if (readInt(kScreenMode) == 1) windowMode = 0;
     volumePercent = readInt(kVolume);
     for (int b = 0; b < LogicalButtonCount; ++b) bindings.button[b] = readInt(kBindingKeys[b]);

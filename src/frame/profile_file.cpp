@@ -139,8 +139,7 @@ std::string profileValue(const std::string& fileText, const std::string& section
     return fallback;
 }
 
-DynString readProfileString(const DynString& path, const char* section, const char* key,
-                            const char* fallback) {
+std::string readDataFileText(const DynString& path) {
     std::string text;
     int file = platform::openDataFile(path.c_str());
     if (file) {
@@ -148,9 +147,13 @@ DynString readProfileString(const DynString& path, const char* section, const ch
         int n;
         while ((n = platform::readDataBytes(buffer, sizeof buffer, file)) > 0) text.append(buffer, n);
         platform::closeDataFile(file);
-        return DynString(profileValue(text, section, key, fallback).c_str());
     }
-    return DynString(fallback);
+    return text;
+}
+
+DynString readProfileString(const DynString& path, const char* section, const char* key,
+                            const char* fallback) {
+    return DynString(profileValue(readDataFileText(path), section, key, fallback).c_str());
 }
 
 std::string withProfileValues(const std::string& fileText, const std::string& section,

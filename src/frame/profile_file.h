@@ -14,6 +14,9 @@
 std::string profileValue(const std::string& fileText, const std::string& section,
                          const std::string& key, const std::string& fallback);
 
+// The raw bytes of a file read through the data-file reader; empty when it cannot be opened.
+std::string readDataFileText(const DynString& path);
+
 // The same, reading the file through the data-file reader.
 DynString readProfileString(const DynString& path, const char* section, const char* key,
                             const char* fallback);

@@ -1,6 +1,7 @@
 // Start-up, the main loop with its scene dispatch, and shutdown.
 #include "frame/program.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -47,7 +48,8 @@ void captureScreenInto(int image) { platform::captureScreen(0, 0, W, H, image); 
 // are not there. The game runs on without them, so a broken folder must be visible at once.
 void reportGameFolder() {
     const char* folderName = baseDir.empty() ? "." : baseDir.c_str();
-    std::string lacks, unusable;
+    std::string lacks;
+    std::vector<std::string> unusable;   // "data/" and the like: folders said above as a whole
     for (const char* folder : {"data", "sound", "map", "text"}) {
         const DynString path = dataPath((std::string("/") + folder).c_str());
         const char* what = !platform::folderExists(path.c_str())    ? "no "
@@ -55,16 +57,17 @@ void reportGameFolder() {
                                                                      : nullptr;
         if (!what) continue;
         lacks += (lacks.empty() ? "" : ", ") + std::string(what) + folder;
-        unusable += std::string(folder) + "/ ";
+        unusable.push_back(std::string(folder) + "/");
     }
     if (!lacks.empty())
         std::fprintf(stderr, "milteq: the game folder %s has %s; playing without what they hold\n",
                      folderName, lacks.c_str());
     // Single files missing from folders that are there (a missing folder is said above).
     std::vector<std::string> missing;
-    for (const std::string& file : missingAssetFiles())
-        if (unusable.find(file.substr(0, file.find('/') + 1) + " ") == std::string::npos)
-            missing.push_back(file);
+    for (const std::string& file : missingAssetFiles()) {
+        const std::string folder = file.substr(0, file.find('/') + 1);
+        if (std::find(unusable.begin(), unusable.end(), folder) == unusable.end()) missing.push_back(file);
+    }
     if (missing.empty()) return;
     std::string names;
     for (size_t i = 0; i < missing.size() && i < 4; ++i) names += (i ? ", " : "") + missing[i];
