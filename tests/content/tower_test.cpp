@@ -57,7 +57,7 @@ std::set<int> knownCodes() {
 
 // The floors built so far: 1 to kTopFloor, the witch's hall, the caverns' first floors and the roof.
 constexpr int kTopFloor = 30;
-bool built(int n) { return n <= kTopFloor || (n >= 40 && n <= 45) || n == 100; }
+bool built(int n) { return n <= kTopFloor || (n >= 40 && n <= 46) || n == 100; }
 
 TEST(Tower, EveryFloorIsThereAndPassesTheChecks) {
     std::string sources;
