@@ -55,9 +55,10 @@ std::set<int> knownCodes() {
     return codes;
 }
 
-// The floors built so far: 1 to kTopFloor, the witch's hall, the caverns' first floors and the roof.
+// The floors built so far: 1 to kTopFloor, the witch's hall, the caverns' first floors, the butterfly's
+// cavern and the roof.
 constexpr int kTopFloor = 30;
-bool built(int n) { return n <= kTopFloor || (n >= 40 && n <= 43) || n == 100; }
+bool built(int n) { return n <= kTopFloor || (n >= 40 && n <= 43) || n == 55 || n == 100; }
 
 TEST(Tower, EveryFloorIsThereAndPassesTheChecks) {
     std::string sources;
