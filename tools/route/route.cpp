@@ -526,6 +526,7 @@ int main(int argc, char** argv) {
     std::ofstream out(outPath, std::ios::binary);
     out << "# Input for milteq-headless, written by milteq-route from " << fs::path(routePath).filename().string() << "\n";
     out << "# frames " << frames << "\n";
+    out << "# seed " << route.seed << "\n";
     for (const std::string& line : rec.floorLog) out << line << "\n";
     out << scriptText(rec.recorded);
     std::printf("%s: %ld frames; %s\n", fs::path(routePath).filename().string().c_str(), frames,
