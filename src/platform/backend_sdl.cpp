@@ -156,9 +156,17 @@ bool openWindow(const WindowSettings& settings) {
 // a scaled copy and the rasteriser's threads every frame, where the window surface needs one
 // copy. Asked in a child process before the game's own SDL starts: once loaded, the rasteriser
 // stays in the process with its threads and some 50 MB, even after its window is gone.
-bool openGlIsSoftware() {
+struct GlProbe {
+    pid_t child = -1;
+    int answer = -1;
+};
+pid_t g_probeChild = -1;   // reaped at shutdown, long after it has gone
+
+// Started before the game's own SDL, so the child shares nothing with it; answered while the
+// game opens its window.
+GlProbe startGlProbe() {
     int answer[2];
-    if (pipe(answer) != 0) return false;
+    if (pipe(answer) != 0) return {};
     const pid_t child = fork();
     if (child == 0) {
         close(answer[0]);
@@ -182,15 +190,20 @@ bool openGlIsSoftware() {
     close(answer[1]);
     if (child < 0) {
         close(answer[0]);
-        return false;
+        return {};
     }
-    // A probe that does not answer within two seconds counts as a GPU (the game's usual way).
+    return {child, answer[0]};
+}
+
+// A probe that does not answer within two seconds counts as a GPU (the game's usual way).
+bool openGlIsSoftware(const GlProbe& probe) {
+    if (probe.child < 0) return false;
     char verdict = '?';
-    pollfd wait{answer[0], POLLIN, 0};
-    if (poll(&wait, 1, 2000) == 1 && read(answer[0], &verdict, 1) != 1) verdict = '?';
-    close(answer[0]);
-    kill(child, SIGKILL);
-    waitpid(child, nullptr, 0);
+    pollfd wait{probe.answer, POLLIN, 0};
+    if (poll(&wait, 1, 2000) == 1 && read(probe.answer, &verdict, 1) != 1) verdict = '?';
+    close(probe.answer);
+    kill(probe.child, SIGKILL);
+    if (waitpid(probe.child, nullptr, WNOHANG) == 0) g_probeChild = probe.child;
     return verdict == 's';
 }
 
@@ -282,16 +295,17 @@ void presentOnSurface() {
 int initialise(const WindowSettings& settings) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     // SDL's software renderer, asked for or forced by a software OpenGL, presents through the
-    // window surface anyway: the picture goes there straight, with no renderer at all. (Asked
-    // before SDL starts: the probe runs in a child process.)
+    // window surface anyway: the picture goes there straight, with no renderer at all.
     const char* asked = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-    g_onSurface = settings.noHardwareAcceleration || (asked && SDL_strcasecmp(asked, "software") == 0) ||
-                  openGlIsSoftware();
+    g_onSurface = settings.noHardwareAcceleration || (asked && SDL_strcasecmp(asked, "software") == 0);
+    const GlProbe probe = g_onSurface ? GlProbe{} : startGlProbe();
     pads::prepare();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_JOYSTICK) != 0) {
         if (SDL_Init(SDL_INIT_VIDEO) != 0) return -1;
     }
-    if (!openWindow(settings)) {
+    const bool opened = openWindow(settings);
+    g_onSurface = openGlIsSoftware(probe) || g_onSurface;
+    if (!opened) {
         SDL_Quit();
         return -1;
     }
@@ -345,6 +359,8 @@ void shutdown() {
     pads::close();
     destroyWindow();
     SDL_Quit();
+    if (g_probeChild > 0) waitpid(g_probeChild, nullptr, 0);
+    g_probeChild = -1;
 }
 
 int pumpMessages() {
