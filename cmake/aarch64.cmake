@@ -28,5 +28,6 @@ set(ENV{PKG_CONFIG_LIBDIR} "${pc_path}")
 set(ENV{PKG_CONFIG_PATH} "")
 set(ENV{PKG_CONFIG_SYSROOT_DIR} "")
 
-# The programs run under Debian's user-mode emulator.
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64 -L /usr/aarch64-linux-gnu)
+# The programs run under Debian's user-mode emulator, with the :arm64 C library the packages
+# installed (see scripts/build-arm64).
+set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64)

@@ -135,20 +135,30 @@ protected:
     int soft_ = -1, keyed_ = -1, glow_ = -1, noise_ = -1;
 };
 
-// A place anywhere on the screen or hanging over any of its edges.
+// A place anywhere on the screen or hanging over any of its edges. Every draw takes its numbers
+// from the generator one statement at a time, last argument first (the order the checksums were
+// taken in): the order a compiler evaluates function arguments in differs between processors.
 int across(Lcg& rng, int size, int extent) { return rng.below(extent + 2 * size) - size; }
 
 TEST_F(CompositorPictures, PlainMirroredAndRegionDraws) {
     expectChecksum("drawImage", scene([](int p, bool t, Lcg& rng) {
-        for (int k = 0; k < 6; ++k) drawImage(across(rng, 40, W), across(rng, 32, H), p, t);
+        for (int k = 0; k < 6; ++k) {
+            const int y = across(rng, 32, H), x = across(rng, 40, W);
+            drawImage(x, y, p, t);
+        }
     }), 0xb867f2468c102082);
     expectChecksum("drawMirroredImage", scene([](int p, bool t, Lcg& rng) {
-        for (int k = 0; k < 6; ++k) drawMirroredImage(across(rng, 40, W), across(rng, 32, H), p, t);
+        for (int k = 0; k < 6; ++k) {
+            const int y = across(rng, 32, H), x = across(rng, 40, W);
+            drawMirroredImage(x, y, p, t);
+        }
     }), 0x90d1ba3f4018a446);
     expectChecksum("drawImageRegion", scene([](int p, bool t, Lcg& rng) {
-        for (int k = 0; k < 6; ++k)
-            drawImageRegion(across(rng, 40, W), across(rng, 32, H), rng.below(50) - 10,
-                            rng.below(40) - 8, rng.below(45) + 1, rng.below(36) + 1, p, t, k % 2 == 1);
+        for (int k = 0; k < 6; ++k) {
+            const int h = rng.below(36) + 1, w = rng.below(45) + 1, sy = rng.below(40) - 8,
+                      sx = rng.below(50) - 10, dy = across(rng, 32, H), dx = across(rng, 40, W);
+            drawImageRegion(dx, dy, sx, sy, w, h, p, t, k % 2 == 1);
+        }
     }), 0x6880f48c6987162c);
 }
 
@@ -156,7 +166,8 @@ TEST_F(CompositorPictures, ScaledDraws) {
     expectChecksum("drawScaledImage", scene([](int p, bool t, Lcg& rng) {
         for (int k = 0; k < 5; ++k) {
             const int x = across(rng, 120, W), y = across(rng, 100, H);
-            drawScaledImage(x, y, x + rng.below(160) + 1, y + rng.below(120) + 1, p, t);
+            const int h = rng.below(120) + 1, w = rng.below(160) + 1;
+            drawScaledImage(x, y, x + w, y + h, p, t);
         }
         drawScaledImage(-30, 200, 700, 260, p, t);   // wider than the screen
     }), 0x301898c85f6c5eff);
@@ -173,7 +184,8 @@ TEST_F(CompositorPictures, RotatedDraws) {
             for (int k = 0; k < 6; ++k) {
                 const double cx = across(rng, 60, W) + rng.below(4) * 0.25;
                 const double cy = across(rng, 60, H) + rng.below(4) * 0.25;
-                drawRotatedImage(cx, cy, kScales[rng.below(5)], kAngles[rng.below(7)], p, t, k % 3 == 0);
+                const double angle = kAngles[rng.below(7)], scale = kScales[rng.below(5)];
+                drawRotatedImage(cx, cy, scale, angle, p, t, k % 3 == 0);
             }
         }), 0xfe75a9439123be3a);
     }
@@ -183,13 +195,17 @@ TEST_F(CompositorPictures, RotatedDraws) {
 TEST_F(CompositorPictures, RectanglesTextAndCaptures) {
     expectChecksum("drawRect", scene([](int, bool t, Lcg& rng) {
         const int x = across(rng, 100, W), y = across(rng, 80, H);
-        drawRect(x, y, x + rng.below(200), y + rng.below(150), rng.next() & 0xffffff, t);
+        const uint32_t colour = rng.next() & 0xffffff;
+        const int h = rng.below(150), w = rng.below(200);
+        drawRect(x, y, x + w, y + h, colour, t);
     }), 0x755814c94b09faf0);
 
     // The system's copy of the game font; the text scene needs a font.
     if (detail::initText(dir_.c_str())) {
         expectChecksum("drawText", scene([](int, bool, Lcg& rng) {
-            drawText(across(rng, 100, W), across(rng, 20, H), "Floor 12 — 残り時間 0:59", rng.next() & 0xffffff);
+            const uint32_t colour = rng.next() & 0xffffff;
+            const int y = across(rng, 20, H), x = across(rng, 100, W);
+            drawText(x, y, "Floor 12 — 残り時間 0:59", colour);
         }), 0xcf5700fb2cb78b5e);
     }
 
@@ -197,8 +213,10 @@ TEST_F(CompositorPictures, RectanglesTextAndCaptures) {
     const int shot = createImage(120, 90);
     expectChecksum("captureScreen", scene([&](int, bool t, Lcg& rng) {
         drawRect(10, 10, 40, 30, 0x00ff00, true);
-        captureScreen(across(rng, 60, W), across(rng, 40, H), W, H, shot);
-        drawImage(across(rng, 120, W), across(rng, 90, H), shot, t);
+        const int cy = across(rng, 40, H), cx = across(rng, 60, W);
+        captureScreen(cx, cy, W, H, shot);
+        const int y = across(rng, 90, H), x = across(rng, 120, W);
+        drawImage(x, y, shot, t);
     }), 0xbc1ec0eeecdf554b);
 }
 
