@@ -17,7 +17,7 @@ endif()
 enable_testing()
 
 # Coverage for the fuzzer over all the game code the readers reach.
-foreach(lib milteq_game milteq_platform_common milteq_platform_headless)
+foreach(lib ${MILTEQ_LAYER_LIBRARIES} milteq_platform_common milteq_platform_headless)
   target_compile_options(${lib} PRIVATE -fsanitize=fuzzer-no-link)
 endforeach()
 

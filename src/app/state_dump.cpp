@@ -4,21 +4,21 @@
 #include <cstdio>
 #include <sstream>
 
+#include "core/assets.h"
+#include "core/input.h"
+#include "core/scene.h"
 #include "enemies/enemies.h"
-#include "events/items.h"
-#include "frame/assets.h"
-#include "frame/input.h"
-#include "frame/program.h"
-#include "frame/save.h"
+#include "game/play.h"
+#include "game/save.h"
 #include "menus/menus.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "player/movement.h"
-#include "player/player.h"
 #include "player/pools.h"
 #include "world/cells.h"
 #include "world/floor.h"
-#include "world/play.h"
+#include "world/player.h"
+#include "world/progress.h"
 #include "world/render.h"
 
 namespace {

@@ -1,17 +1,17 @@
 // The floor's switch, key and treasure box: touching, the switch flash, the box sequence.
 #include "events/floor_objects.h"
 
+#include "core/assets.h"
+#include "core/input.h"
+#include "core/scene.h"
 #include "events/item_table.h"
-#include "events/items.h"
 #include "events/message_window.h"
 #include "events/status_bar.h"
-#include "frame/assets.h"
-#include "frame/input.h"
-#include "frame/program.h"
 #include "platform/platform.h"
-#include "player/player.h"
 #include "world/floor.h"
 #include "world/floor_changes.h"
+#include "world/player.h"
+#include "world/progress.h"
 #include "world/render.h"
 
 namespace {

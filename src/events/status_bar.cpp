@@ -1,11 +1,11 @@
 // The status bar: shot, MP gauge, keys, coins, time, the floor's finds, number and marks.
 #include "events/status_bar.h"
 
-#include "events/items.h"
-#include "frame/assets.h"
-#include "frame/dynstring.h"
+#include "core/assets.h"
+#include "core/dynstring.h"
 #include "platform/platform.h"
 #include "world/floor.h"
+#include "world/progress.h"
 
 int32_t statusBarTopOnly = 0;
 

@@ -1,11 +1,10 @@
 // Play statistics: the play time text and the six lines of the score page.
 #include "menus/statistics.h"
 
-#include "events/items.h"
 #include "events/message_window.h"
-#include "frame/save.h"
 #include "platform/platform.h"
 #include "world/floor.h"
+#include "world/progress.h"
 
 DynString playTimeText;
 

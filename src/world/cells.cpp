@@ -1,11 +1,11 @@
 // Cell queries, hidden-cell reveals, the player's probes and timed blocks.
 #include "world/cells.h"
 
-#include "events/items.h"
-#include "frame/assets.h"
-#include "player/effects.h"
-#include "player/player.h"
+#include "core/assets.h"
+#include "world/effects.h"
 #include "world/floor.h"
+#include "world/player.h"
+#include "world/progress.h"
 
 TimedBlock timedBlocks[kTimedBlockCapacity];
 int32_t timedBlockCount = 0;

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "frame/dynstring.h"
+#include "core/dynstring.h"
 
 constexpr int kMapColumns = 78;
 constexpr int kMapRows = 48;
@@ -70,9 +70,20 @@ extern int32_t floorHasShop[kFloorCount];
 extern int32_t doorLinks[kFloorCount][kDoorCount];   // -1 unseen, 0 present, n: leads to floor n
 
 void resetFloorProgressTables();
-// Empties the floor's cell layers and object lists.
-void clearFloorState();
+// Empties the floor's cell layers, object lists, tile attributes and sheet names.
+void emptyFloor();
 
-// Loads "map/<mapName>.map" and enters it at the entry point. A missing or unusable file
-// changes nothing (an unusable one says why on standard error).
-void loadFloor(int entryPoint);
+// The steps of entering a floor that belong to the floor itself; the floor load runs them in
+// this order, with the enemies' steps between them.
+struct MapData;
+// Reads "map/<mapName>.map" for the entry point: false, with the reason on standard error when
+// the file is there but unusable, when it cannot be used.
+bool readFloorFile(int entryPoint, MapData& map);
+// The cell layers, cubes, pickups, floor objects, lifts, attributes, doors and time from the
+// map; the player on the entry point's start marker; the floor's tile sheet, background and music.
+void beginFloorMap(const MapData& map, int entry);
+// Hidden blocks the True Eye shows, the Hourglass's time, and the floor marked visited with its
+// shop and doors.
+void markFloorEntered();
+// Lifts placed and shown; the switch, key and box this floor already gave taken away.
+void settleFloorObjects();

@@ -3,12 +3,10 @@
 
 #include <cstring>
 
-#include "enemies/enemies.h"
-#include "events/items.h"
-#include "player/effects.h"
-#include "player/pools.h"
 #include "world/cells.h"
+#include "world/effects.h"
 #include "world/floor.h"
+#include "world/progress.h"
 
 namespace {
 
@@ -40,7 +38,6 @@ SwitchRule switchRule(int32_t code) {
     }
 }
 
-constexpr const char* kBossFloors[7] = {"010", "025", "040", "055", "070", "085", "100"};
 
 }  // namespace
 
@@ -65,14 +62,6 @@ void revealHiddenBlocks() {
             tileGrid[i] = 78;
             codeGrid[i] = 120;
         }
-}
-
-void clearBossFloor(int boss) {
-    if (boss < 0 || boss > 6 || bossDefeated[boss] == 0) return;
-    if (std::strcmp(mapName.c_str(), kBossFloors[boss]) != 0) return;
-    floorSwitchChange(0);
-    clearEnemyBullets();
-    clearEnemies();
 }
 
 void replicaBarrierClear() {

@@ -1,13 +1,13 @@
 // Lifts that move back and forth or blink and carry the player; pickups on the floor.
 #include "world/lifts.h"
 
-#include "events/items.h"
-#include "frame/assets.h"
+#include "core/assets.h"
 #include "platform/platform.h"
-#include "player/effects.h"
-#include "player/player.h"
 #include "world/cells.h"
+#include "world/effects.h"
 #include "world/floor.h"
+#include "world/player.h"
+#include "world/progress.h"
 #include "world/render.h"
 
 namespace {

@@ -2,11 +2,11 @@
 // and the darkness of dark floors.
 #include "world/render.h"
 
-#include "events/items.h"
-#include "frame/assets.h"
+#include "core/assets.h"
 #include "platform/platform.h"
-#include "player/player.h"
 #include "world/floor.h"
+#include "world/player.h"
+#include "world/progress.h"
 
 int32_t cameraX = 0, cameraY = 0;
 int32_t darknessOverlay = -1;

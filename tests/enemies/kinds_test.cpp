@@ -4,8 +4,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "core/dynstring.h"
 #include "enemies/enemies.h"
-#include "frame/dynstring.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "world/cells.h"

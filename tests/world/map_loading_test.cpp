@@ -8,17 +8,18 @@
 #include <string>
 #include <vector>
 
+#include "core/assets.h"
+#include "core/dynstring.h"
 #include "enemies/behaviour.h"
 #include "enemies/enemies.h"
-#include "events/items.h"
-#include "frame/assets.h"
-#include "frame/dynstring.h"
+#include "game/floor_load.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
-#include "player/player.h"
+#include "support/test_files.h"
 #include "world/floor.h"
 #include "world/map_file.h"
-#include "support/test_files.h"
+#include "world/player.h"
+#include "world/progress.h"
 
 namespace fs = std::filesystem;
 

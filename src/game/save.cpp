@@ -1,5 +1,5 @@
 // Save slots: the file layout with its checksum, writing, reading, and the new-game state.
-#include "frame/save.h"
+#include "game/save.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -7,25 +7,23 @@
 #include <string>
 #include <vector>
 
+#include "core/assets.h"
+#include "core/input.h"
+#include "core/profile_file.h"
+#include "core/scene.h"
 #include "enemies/behaviour.h"
 #include "enemies/enemies.h"
-#include "events/items.h"
 #include "events/status_bar.h"
-#include "frame/assets.h"
-#include "frame/input.h"
-#include "frame/profile_file.h"
-#include "frame/program.h"
+#include "game/floor_load.h"
+#include "game/play.h"
 #include "menus/menus.h"
 #include "platform/platform.h"
 #include "player/movement.h"
-#include "player/player.h"
 #include "player/pools.h"
 #include "world/floor.h"
-#include "world/play.h"
+#include "world/player.h"
+#include "world/progress.h"
 
-int32_t deathCount = 0;
-uint32_t playTimeMs = 0;
-uint32_t playTimeMark = 0;
 
 namespace {
 

@@ -1,9 +1,12 @@
 // The player's lasting progress and what each floor gave, and their new-game values.
-#include "events/items.h"
+#include "world/progress.h"
 
 PlayerProgress progress;
 int32_t floorProgress[kFloorCount][3];
 int32_t boxContent[kFloorCount];
+int32_t deathCount = 0;
+uint32_t playTimeMs = 0;
+uint32_t playTimeMark = 0;
 
 void resetProgress() {
     progress = PlayerProgress{};
