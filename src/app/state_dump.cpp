@@ -156,7 +156,7 @@ std::string dumpGameState() {
     j.open('[');
     for (int f = 0; f < kFloorCount; ++f) {
         j.open('[');
-        for (int k = 0; k < 3; ++k) j.value(static_cast<long long>(floorProgress[f][k]));
+        for (int k = 0; k < FloorProgressSlots; ++k) j.value(static_cast<long long>(floorProgress[f][k]));
         j.close(']');
     }
     j.close(']');

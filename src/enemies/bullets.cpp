@@ -249,7 +249,7 @@ int bulletHit(int j) {
     int w = (b.cellColumn == 3 || b.cellColumn == 9) ? 0 : cellCodeAt(cx, cy);
 
     // A block-making bullet that has flown 16 frames leaves a block in the cell it came from.
-    if (w > 50 && b.cellColumn == 6 && b.cellRow == 5 && b.framesLeft < 304) {
+    if (isSolidCode(w) && b.cellColumn == 6 && b.cellRow == 5 && b.framesLeft < 304) {
         const int slot = findFreeTimedBlock();
         const int col = static_cast<int>(b.posX + 12 - b.velX) / 32;
         const int row = static_cast<int>(b.posY + 12 - b.velY) / 32;
@@ -278,7 +278,7 @@ int bulletHit(int j) {
     }
 
     int result = 0;
-    if (w == 999 || w > 50) {
+    if (w == 999 || isSolidCode(w)) {
         result = 1;
         if (findFreeEffect() >= 0) {
             if (w == 999) {
@@ -323,7 +323,7 @@ void chainBullet(int j) {
 void laserBeam(int d, int i) {
     const EnemyRecord& e = EnemyPool[i];
     const int X = e.x, Y = e.y;
-    auto solid = [](int x, int y) { return cellCodeAt(x, y) > 50; };
+    auto solid = [](int x, int y) { return isSolidCode(cellCodeAt(x, y)); };
 
     // Nothing comes out of a trap whose muzzle is walled in.
     static constexpr int kMuzzle[4][2] = {{-8, 8}, {40, 8}, {8, 40}, {8, -8}};

@@ -99,7 +99,7 @@ void recoverPlayer() {
 
 void useCheckCube() {
     playSe(se_checkcube);
-    startPoint = 4;
+    startPoint = kCheckCubeEntry;
     pendingAction = 0;
     player.fieldIcon = 0;
     player.fieldIconGrow = 0;

@@ -96,7 +96,7 @@ private:
 
 // Everything a save holds, read into here first and applied only when it checks out.
 struct SavedProgress {
-    int32_t floorProgress[kFloorCount][3];
+    int32_t floorProgress[kFloorCount][FloorProgressSlots];
     int32_t doorLinks[kFloorCount][kDoorCount];
     int32_t floorVisited[kFloorCount], floorHasShop[kFloorCount], boxContent[kFloorCount];
     int32_t shopSoldOut[kShopItemCount], bossDefeated[kBossFlagCount];
@@ -109,7 +109,7 @@ struct SavedProgress {
 std::string encode() {
     SaveWriter w;
     for (int f = 0; f < kFloorCount; ++f) {
-        for (int k = 0; k < 3; ++k) w.flag(floorProgress[f][k]);
+        for (int k = 0; k < FloorProgressSlots; ++k) w.flag(floorProgress[f][k]);
         for (int d = 0; d < kDoorCount; ++d) w.counted(doorLinks[f][d]);
         w.flag(floorVisited[f]);
         w.flag(floorHasShop[f]);
@@ -161,7 +161,7 @@ void holdToUsableValues(SavedProgress& s) {
 bool decode(const std::string& bytes, SavedProgress& s) {
     SaveReader r(bytes);
     for (int f = 0; f < kFloorCount; ++f) {
-        for (int k = 0; k < 3; ++k) s.floorProgress[f][k] = r.flag();
+        for (int k = 0; k < FloorProgressSlots; ++k) s.floorProgress[f][k] = r.flag();
         for (int d = 0; d < kDoorCount; ++d) s.doorLinks[f][d] = r.counted();
         s.floorVisited[f] = r.flag();
         s.floorHasShop[f] = r.flag();

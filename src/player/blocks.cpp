@@ -112,7 +112,7 @@ void createBlock(int i, int cx, int cy, int col, int row) {
 void workMagicBlock(int code, int col, int row, int cx, int cy) {
     if (code == WarpBlockCell) {
         // Two free cells above the block: the player lands standing on it.
-        if (cellCodeAt(cx, cy - 32) >= 51 || cellCodeAt(cx, cy - 64) >= 51) return;
+        if (isSolidCode(cellCodeAt(cx, cy - 32)) || isSolidCode(cellCodeAt(cx, cy - 64))) return;
         spawnBurst(2, player.px + 32, player.py + 32);
         player.px = 32 * col - 16;
         player.py = 32 * (row - 2);

@@ -289,10 +289,10 @@ int shotHitsWorld(int i) {
             workMagicBlock(code, col, row, cx, cy);
             result = WorkedBlock;
         }
-        if (owns(CreatePower) && code >= 51 && !isMagicBlock(code)) createBlock(i, cx, cy, col, row);
+        if (owns(CreatePower) && isSolidCode(code) && !isMagicBlock(code)) createBlock(i, cx, cy, col, row);
         break;
     case GravityShot:
-        if (owns(ImpactPower) && code >= 51 && code <= 72) pushBlock(code, col, row, s.dir);
+        if (owns(ImpactPower) && isSolidCode(code) && code <= kLastMagicBlock) pushBlock(code, col, row, s.dir);
         break;
     case BlazeShot:
         if (owns(BreakPower) && !owns(BlastPower) && code >= 76 && code <= 89) {
@@ -306,7 +306,7 @@ int shotHitsWorld(int i) {
 
     const int enemy = hitEnemiesWithShot(cx, cy, type, s.damage, s.stun, s.dir);
     if (enemy == HitWall || enemy == DamagedEnemy) result = enemy;
-    if (code > 50 && result == Nothing) result = HitWall;
+    if (isSolidCode(code) && result == Nothing) result = HitWall;
     if (result == Nothing) return 0;
 
     startImpact(result, s);

@@ -146,7 +146,7 @@ void beginFloorMap(const MapData& map, int entry) {
     for (int i = 0; i < 8; ++i) floorAttrs[i] = map.attributes[i] == 1 ? 1 : 0;
     for (int d = 0; d < kDoorCount; ++d) warpTargets[d] = {map.doorFloor[d], map.doorEntry[d]};
     timeLeft = map.timeLimit;
-    if (entry == 4) timeLeft -= 30;
+    if (entry == kCheckCubeEntry) timeLeft -= 30;
 
     if (started) {
         player.x = startX;
@@ -179,12 +179,12 @@ void settleFloorObjects() {
         lifts[i].y *= 32;
         lifts[i].visible = 1;
     }
-    if (floorProgress[floorIndex][0]) {
-        floorObjects[0].present = 0;
+    if (floorProgress[floorIndex][SwitchSlot]) {
+        floorObjects[SwitchSlot].present = 0;
         floorSwitchChange(0);
     }
-    if (floorProgress[floorIndex][1]) floorObjects[1].present = 0;
-    if (floorProgress[floorIndex][2]) floorObjects[2].present = 0;
+    if (floorProgress[floorIndex][KeySlot]) floorObjects[KeySlot].present = 0;
+    if (floorProgress[floorIndex][BoxSlot]) floorObjects[BoxSlot].present = 0;
 }
 
 void emptyFloor() {
@@ -207,7 +207,7 @@ bool readFloorFile(int entryPoint, MapData& map) {
     int number = toInt(mapName);
     if (number < 1 || number > kFloorCount) {
         error = "the floor number is outside 1..100";
-    } else if (entryPoint < 0 || entryPoint > 4) {
+    } else if (entryPoint < 0 || entryPoint > kCheckCubeEntry) {
         error = "entry point " + std::to_string(entryPoint) + " is outside 0..4";
     } else if (parseMap(bytes.data(), bytes.size(), map, error)) {
         return true;

@@ -29,6 +29,10 @@ extern int32_t backgroundImage;
 extern DynString mapName;        // "001".."100"
 extern int32_t floorIndex;       // floor number - 1
 extern int32_t startPoint;       // entry point 0..4 the floor was entered by
+
+// Entry points: 0..3 arrive by the start marker of that door, 4 at the check cube the player
+// used (with 30 seconds less on the clock).
+constexpr int32_t kCheckCubeEntry = 4;
 extern int32_t timeLeft, timeTick;
 
 struct FloorPickup {
@@ -38,7 +42,9 @@ enum PickupKind : int32_t { SmallMagic = 0, LargeMagic = 1, InfinityStar = 2, Ti
 extern FloorPickup floorPickups[kPickupCapacity];
 extern int32_t floorPickupCount;
 
-// Slot 0 the switch, 1 the key, 2 the treasure box.
+// Which of the floor's objects is which; the same slots hold what each floor gave in
+// floorProgress.
+enum FloorObjectSlot : int32_t { SwitchSlot = 0, KeySlot = 1, BoxSlot = 2, FloorProgressSlots = 3 };
 struct FloorObject {
     int32_t cellX, cellY, kind, present;
 };

@@ -109,7 +109,7 @@ void collectPickups() {
               player.py + 8 + 28 * player.squat < Y + 28))
             continue;
         if (p.cellX < 0 || p.cellX >= kMapColumns || p.cellY < 0 || p.cellY >= kMapRows ||
-            codeAt(p.cellX, p.cellY) > 50)
+            isSolidCode(codeAt(p.cellX, p.cellY)))
             return;   // covered by a block: not yet
         const int oldMp = progress.mp;
         switch (p.kind) {

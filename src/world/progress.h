@@ -41,7 +41,7 @@ struct PlayerProgress {
 extern PlayerProgress progress;
 inline bool owns(AbilityFlag flag) { return progress.abilityFlags[flag] != 0; }
 // Per floor: switch taken, key taken, box opened.
-extern int32_t floorProgress[kFloorCount][3];
+extern int32_t floorProgress[kFloorCount][FloorProgressSlots];
 // Item found in each floor's box, -1 while unopened.
 extern int32_t boxContent[kFloorCount];
 
