@@ -29,7 +29,8 @@ class EnemyBullets : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!std::filesystem::exists(std::filesystem::path(MILTEQ_GAME_DIR) / "data/pat_bullet02.png"))
-            GTEST_SKIP() << "no generated pictures in " << MILTEQ_GAME_DIR;
+            FAIL() << "no generated pictures in " << MILTEQ_GAME_DIR
+                   << ": build the game folder first (cmake --build build --target assets)";
         platform::headless::configure({});
         baseDir.assign(MILTEQ_GAME_DIR);
         platform::setBaseFolder(MILTEQ_GAME_DIR);
