@@ -35,6 +35,7 @@ struct FloorChange {
 struct Replay {
     std::string script;
     long frames = 0;
+    long seed = 1;                    // the route's random seed, which the replay must use too
     std::vector<FloorChange> changes;
 };
 
@@ -44,10 +45,12 @@ Replay readReplay(const std::string& name) {
     std::istringstream lines(r.script);
     std::string line;
     const std::regex framesLine(R"(# frames (\d+))");
+    const std::regex seedLine(R"(# seed (\d+))");
     const std::regex changeLine(R"(# floor (\d+) -> (\d+) frame (\d+) time (\d+) of (\d+))");
     std::smatch m;
     while (std::getline(lines, line)) {
         if (std::regex_match(line, m, framesLine)) r.frames = std::stol(m[1]);
+        else if (std::regex_match(line, m, seedLine)) r.seed = std::stol(m[1]);
         else if (std::regex_match(line, m, changeLine))
             r.changes.push_back({std::stoi(m[1]), std::stoi(m[2]), std::stol(m[3]), std::stol(m[4]),
                                  std::stol(m[5])});
@@ -77,7 +80,8 @@ TEST_P(Replays, ReachTheirExitInTime) {
     ASSERT_FALSE(replay.changes.empty()) << name << " never leaves its floor";
     fs::path base = towerBase(name);
     // Floors replay without drawing (the same game, much faster); the full run draws every frame.
-    const std::string drawing = name == "full" ? "" : " --no-draw";
+    const std::string drawing =
+        (name == "full" ? std::string() : std::string(" --no-draw")) + " --seed " + std::to_string(replay.seed);
 
     // Just before each door: still on the floor, with a quarter of its time or more.
     // (The full run checks only its end; each floor's own replay checks the time.)

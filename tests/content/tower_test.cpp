@@ -55,9 +55,12 @@ std::set<int> knownCodes() {
     return codes;
 }
 
-// The floors built so far: 1 to kTopFloor, the witch's hall, the caverns' first floors and the roof.
-constexpr int kTopFloor = 30;
-bool built(int n) { return n <= kTopFloor || (n >= 40 && n <= 43) || n == 100; }
+// The floors built so far: 1 to kTopFloor, the workshop's floors under the witch, the witch's hall,
+// the caverns' floors, the butterfly's cavern and the roof.
+constexpr int kTopFloor = 32;
+bool built(int n) {
+    return n <= kTopFloor || n == 36 || n == 37 || (n >= 40 && n <= 46) || n == 55 || n == 100;
+}
 
 TEST(Tower, EveryFloorIsThereAndPassesTheChecks) {
     std::string sources;

@@ -42,6 +42,7 @@ struct Goal {
     long maxSamples = 3600;
     bool allowDeath = false;
     bool mash = false;               // press and release the keys by turns
+    long skipIfFalse = -1;           // "if COND...": goals to skip when the conditions fail
 };
 
 struct Route {
@@ -162,6 +163,7 @@ bool parseRoute(const std::string& path, Route& route, std::string& error, int d
     }
     std::string line;
     int lineNo = 0;
+    std::vector<size_t> openIfs;     // goal indices of the "if"s still waiting for their "end"
     while (std::getline(in, line)) {
         ++lineNo;
         if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -199,6 +201,30 @@ bool parseRoute(const std::string& path, Route& route, std::string& error, int d
             fs::path target = fs::path(path).parent_path() / name;
             if (!parseRoute(target.string(), inner, error, depth + 1)) return false;
             route.goals.insert(route.goals.end(), inner.goals.begin(), inner.goals.end());
+            continue;
+        }
+        if (first == "if") {
+            // "if COND..." ... "end": the goals between run only when the conditions hold
+            Goal branch;
+            branch.line = lineNo;
+            branch.keysText = "if";
+            std::string word;
+            while (words >> word) {
+                Condition c;
+                if (!parseCondition(word, c)) return fail("unknown condition '" + word + "'");
+                branch.until.push_back(c);
+            }
+            if (branch.until.empty()) return fail("if needs a condition");
+            branch.skipIfFalse = 0;
+            openIfs.push_back(route.goals.size());
+            route.goals.push_back(branch);
+            continue;
+        }
+        if (first == "end") {
+            if (openIfs.empty()) return fail("end without if");
+            Goal& branch = route.goals[openIfs.back()];
+            branch.skipIfFalse = static_cast<long>(route.goals.size() - openIfs.back() - 1);
+            openIfs.pop_back();
             continue;
         }
         Goal goal;
@@ -252,6 +278,10 @@ bool parseRoute(const std::string& path, Route& route, std::string& error, int d
             else return fail("unexpected '" + word + "'");
         }
         route.goals.push_back(goal);
+    }
+    if (!openIfs.empty()) {
+        error = path + ": if without end (line " + std::to_string(route.goals[openIfs.back()].line) + ")";
+        return false;
     }
     return true;
 }
@@ -383,6 +413,13 @@ InputSample chooseInput() {
         const Goal& g = goals[rec.goal];
         if (player.dead && !g.allowDeath && scene == Play)
             throw RouteFailed{"the player died during goal on line " + std::to_string(g.line)};
+        if (g.skipIfFalse >= 0) {
+            bool holdsAll = true;
+            for (const Condition& c : g.until) holdsAll = holdsAll && holds(c);
+            rec.goal += holdsAll ? 1 : 1 + g.skipIfFalse;
+            rec.goalSamples = 0;
+            continue;
+        }
         bool done;
         if (g.forSamples >= 0) done = rec.goalSamples >= g.forSamples;
         else {
@@ -490,6 +527,7 @@ int main(int argc, char** argv) {
     std::ofstream out(outPath, std::ios::binary);
     out << "# Input for milteq-headless, written by milteq-route from " << fs::path(routePath).filename().string() << "\n";
     out << "# frames " << frames << "\n";
+    out << "# seed " << route.seed << "\n";
     for (const std::string& line : rec.floorLog) out << line << "\n";
     out << scriptText(rec.recorded);
     std::printf("%s: %ld frames; %s\n", fs::path(routePath).filename().string().c_str(), frames,
