@@ -35,7 +35,9 @@ void runPendingAction() {
     case ShowMessage: showMessageFile(); break;
     case Recover: recoverPlayer(); break;
     case OpenShopAction: openShop(); break;
-    case 4: case 5: case 6: case 7: takeDoor(pendingAction - TakeDoor0); break;
+    case TakeDoor0: case TakeDoor0 + 1: case TakeDoor0 + 2: case TakeDoor3:
+        takeDoor(pendingAction - TakeDoor0);
+        break;
     case UseCheckCube: useCheckCube(); break;
     case ReloadFloor: reloadFloor(0, FloorSave::Autosave); break;
     default: break;
