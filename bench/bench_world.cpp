@@ -6,22 +6,24 @@
 #include <random>
 #include <vector>
 
+#include "app/program.h"
+#include "core/assets.h"
+#include "core/dynstring.h"
+#include "core/input.h"
+#include "core/scene.h"
 #include "enemies/bullets.h"
 #include "enemies/enemies.h"
-#include "events/items.h"
-#include "frame/assets.h"
-#include "frame/dynstring.h"
-#include "frame/input.h"
-#include "frame/program.h"
-#include "frame/save.h"
+#include "game/floor_load.h"
+#include "game/save.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
-#include "player/effects.h"
 #include "player/movement.h"
-#include "player/player.h"
 #include "player/pools.h"
 #include "world/cells.h"
+#include "world/effects.h"
 #include "world/floor.h"
+#include "world/player.h"
+#include "world/progress.h"
 #include "world/render.h"
 
 namespace bench {

@@ -17,7 +17,7 @@ endif()
 enable_testing()
 
 # Coverage for the fuzzer over all the game code the readers reach.
-foreach(lib milteq_game milteq_platform_common milteq_platform_headless)
+foreach(lib ${MILTEQ_LAYER_LIBRARIES} milteq_platform_common milteq_platform_headless)
   target_compile_options(${lib} PRIVATE -fsanitize=fuzzer-no-link)
 endforeach()
 
@@ -66,6 +66,8 @@ foreach(reader map save ini shop message)
            COMMAND ${target} -max_total_time=${MILTEQ_FUZZ_SECONDS} -timeout=10 -rss_limit_mb=2048
                    -print_final_stats=1 -artifact_prefix=${CMAKE_BINARY_DIR}/fuzz-findings/${reader}/
                    ${FUZZ_CORPUS}/${reader} ${fuzz_seed_dirs_${reader}})
-  set_tests_properties(fuzz_${reader} PROPERTIES TIMEOUT 600)
+  # The fuzzing time, plus room to start, merge the corpus and print the totals.
+  math(EXPR fuzz_timeout "${MILTEQ_FUZZ_SECONDS} + 300")
+  set_tests_properties(fuzz_${reader} PROPERTIES TIMEOUT ${fuzz_timeout} LABELS fuzz)
 endforeach()
 add_custom_target(fuzz DEPENDS ${MILTEQ_FUZZ_TARGETS})

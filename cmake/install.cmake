@@ -125,5 +125,5 @@ include(CPack)
 if(MILTEQ_TESTS)
   add_test(NAME Install.TheInstalledGameFindsItsFilesAndSavesInTheUserFolder
            COMMAND bash ${CMAKE_SOURCE_DIR}/tests/install/install_test.sh ${CMAKE_BINARY_DIR})
-  set_tests_properties(Install.TheInstalledGameFindsItsFilesAndSavesInTheUserFolder PROPERTIES TIMEOUT 600)
+  set_tests_properties(Install.TheInstalledGameFindsItsFilesAndSavesInTheUserFolder PROPERTIES TIMEOUT 600 LABELS scenario)
 endif()

@@ -8,9 +8,9 @@
 #include <fstream>
 #include <string>
 
-#include "frame/dynstring.h"
-#include "frame/program.h"
-#include "frame/save.h"
+#include "core/dynstring.h"
+#include "core/scene.h"
+#include "game/save.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
 

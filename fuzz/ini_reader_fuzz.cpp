@@ -7,13 +7,14 @@
 #include <utility>
 #include <vector>
 
-#include "frame/assets.h"
-#include "frame/config.h"
-#include "frame/debug_file.h"
-#include "frame/input.h"
-#include "frame/profile_file.h"
-#include "frame/settings_screen.h"
+#include "core/assets.h"
+#include "core/config.h"
+#include "core/input.h"
+#include "core/profile_file.h"
 #include "fuzz_world.h"
+#include "game/debug_file.h"
+#include "game/floor_load.h"
+#include "scenes/settings_screen.h"
 #include "world/floor.h"
 
 namespace {

@@ -5,15 +5,15 @@
 #include <filesystem>
 #include <string>
 
+#include "core/assets.h"
+#include "core/config.h"
+#include "core/input.h"
 #include "enemies/enemies.h"
-#include "events/items.h"
-#include "frame/assets.h"
-#include "frame/config.h"
-#include "frame/input.h"
-#include "frame/save.h"
 #include "fuzz_world.h"
+#include "game/save.h"
 #include "menus/menus.h"
 #include "world/floor.h"
+#include "world/progress.h"
 
 namespace fs = std::filesystem;
 

@@ -6,12 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "core/input.h"
 #include "enemies/enemies.h"
 #include "fuzz_world.h"
+#include "game/floor_load.h"
+#include "game/play.h"
 #include "world/floor.h"
-#include "frame/input.h"
 #include "world/map_file.h"
-#include "world/play.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzworld::start();

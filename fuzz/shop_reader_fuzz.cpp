@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "events/items.h"
 #include "fuzz_world.h"
 #include "menus/menus.h"
 #include "world/map_file.h"
+#include "world/progress.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzworld::start();

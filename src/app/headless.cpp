@@ -9,9 +9,9 @@
 #include <sstream>
 #include <string>
 
+#include "app/program.h"
 #include "app/state_dump.h"
-#include "frame/game_folders.h"
-#include "frame/program.h"
+#include "core/game_folders.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
 

@@ -1,6 +1,6 @@
 // The game: finds its folder, run from its own folder or installed, and where its saves go.
-#include "frame/game_folders.h"
-#include "frame/program.h"
+#include "app/program.h"
+#include "core/game_folders.h"
 
 int main(int, char**) {
     FolderSearch search = thisProcessSearch();

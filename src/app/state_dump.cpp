@@ -1,24 +1,26 @@
 // Writes the game state as JSON, with the names the game code uses.
 #include "app/state_dump.h"
 
+#include <array>
 #include <cstdio>
 #include <sstream>
 
+#include "core/assets.h"
+#include "core/input.h"
+#include "core/scene.h"
+#include "enemies/behaviour.h"
 #include "enemies/enemies.h"
-#include "events/items.h"
-#include "frame/assets.h"
-#include "frame/input.h"
-#include "frame/program.h"
-#include "frame/save.h"
+#include "game/play.h"
+#include "game/save.h"
 #include "menus/menus.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "player/movement.h"
-#include "player/player.h"
 #include "player/pools.h"
 #include "world/cells.h"
 #include "world/floor.h"
-#include "world/play.h"
+#include "world/player.h"
+#include "world/progress.h"
 #include "world/render.h"
 
 namespace {
@@ -156,7 +158,7 @@ std::string dumpGameState() {
     j.open('[');
     for (int f = 0; f < kFloorCount; ++f) {
         j.open('[');
-        for (int k = 0; k < 3; ++k) j.value(static_cast<long long>(floorProgress[f][k]));
+        for (int k = 0; k < FloorProgressSlots; ++k) j.value(static_cast<long long>(floorProgress[f][k]));
         j.close(']');
     }
     j.close(']');
@@ -209,6 +211,60 @@ std::string dumpGameState() {
     j.close(']');
     j.array("codeGrid", codeGrid, kMapColumns * kMapRows);
     j.array("tileGrid", tileGrid, kMapColumns * kMapRows);
+
+    // The rest of the floor: what stands and lies on it, where its doors lead, its attributes.
+    j.key("floorState");
+    j.open('{');
+    j.array("attributes", floorAttrs, 8);
+    j.key("warpTargets");
+    j.open('[');
+    for (const WarpTarget& w : warpTargets) {
+        j.open('[');
+        j.value(static_cast<long long>(w.floor));
+        j.value(static_cast<long long>(w.entryPoint));
+        j.close(']');
+    }
+    j.close(']');
+    // Four numbers per item, in the order of its record.
+    auto quads = [&j](const char* name, const auto& items, int count, auto fields) {
+        j.key(name);
+        j.open('[');
+        for (int i = 0; i < count; ++i) {
+            const auto [a, b, c, d] = fields(items[i]);
+            j.open('[');
+            for (int32_t v : {a, b, c, d}) j.value(static_cast<long long>(v));
+            j.close(']');
+        }
+        j.close(']');
+    };
+    quads("lifts", lifts, liftCount, [](const Lift& l) { return std::array{l.x, l.y, l.kind, l.visible}; });
+    j.field("liftCycle", static_cast<long long>(liftCycle));
+    quads("cubes", cubes, kCubeCapacity, [](const Cube& c) { return std::array{c.x, c.y, c.kind, c.present}; });
+    quads("pickups", floorPickups, floorPickupCount,
+          [](const FloorPickup& p) { return std::array{p.cellX, p.cellY, p.kind, p.present}; });
+    quads("floorObjects", floorObjects, kFloorObjectCount,
+          [](const FloorObject& o) { return std::array{o.cellX, o.cellY, o.kind, o.present}; });
+    j.field("timeTick", static_cast<long long>(timeTick));
+    j.close('}');
+
+    j.key("bosses");
+    j.open('{');
+    j.field("bossCountdown", static_cast<long long>(bossCountdown));
+    j.field("lastDefeatedBoss", static_cast<long long>(lastDefeatedBoss));
+    j.close('}');
+
+    // The pause menu's and the shop's cursor, and the yes/no pointer.
+    j.key("menuState");
+    j.open('{');
+    j.field("menuSelection", static_cast<long long>(menuSelection));
+    j.field("menuCursorX", static_cast<long long>(menuCursorX));
+    j.field("menuCursorY", static_cast<long long>(menuCursorY));
+    j.field("menuSliding", static_cast<long long>(menuSliding));
+    j.field("choiceY", static_cast<long long>(choiceY));
+    j.field("choiceSliding", static_cast<long long>(choiceSliding));
+    j.array("shopKind", shopKind, kShopSlots);
+    j.array("shopPrice", shopPrice, kShopSlots);
+    j.close('}');
     j.close('}');
     return j.str();
 }

@@ -3,27 +3,30 @@
 #include "enemies/behaviour.h"
 
 #include <cmath>
+#include <cstring>
 
+#include "core/assets.h"
+#include "core/input.h"
+#include "core/scene.h"
 #include "enemies/bullets.h"
 #include "enemies/enemies.h"
 #include "events/status_bar.h"
-#include "frame/assets.h"
-#include "frame/input.h"
-#include "frame/program.h"
 #include "platform/platform.h"
-#include "player/effects.h"
-#include "player/player.h"
-#include "player/pools.h"
-#include "player/shots.h"
 #include "world/cells.h"
+#include "world/effects.h"
 #include "world/floor.h"
 #include "world/floor_changes.h"
+#include "world/player.h"
+#include "world/progress.h"
 #include "world/render.h"
 
 int32_t bossCountdown = 0;
 int32_t lastDefeatedBoss = 0;
 
 namespace {
+
+// The floor of each boss, by boss number.
+constexpr const char* kBossFloors[7] = {"010", "025", "040", "055", "070", "085", "100"};
 
 // The bobbing patterns and the explosion angles use single-precision constants.
 const double kFloatPi = static_cast<double>(3.1415927f);
@@ -471,7 +474,7 @@ void advanceLaserAnimation() {
 // slot, with a random angle and a scale of baseScale up to 0.6 more; the caller places it.
 // -1 when every slot is busy (then no random numbers are drawn).
 int startExplosion(double baseScale) {
-    const int slot = findFreeSlot(EffectPool);
+    const int slot = findFreeEffect();
     if (slot < 0) return -1;
     Effect& fx = effects[slot];
     fx = Effect{};
@@ -695,6 +698,14 @@ void runBossCountdown() {
     fadeHold = 1;
     lastDefeatedBoss = 0;
     bossCountdown = 0;
+}
+
+void clearBossFloor(int boss) {
+    if (boss < 0 || boss > 6 || bossDefeated[boss] == 0) return;
+    if (std::strcmp(mapName.c_str(), kBossFloors[boss]) != 0) return;
+    floorSwitchChange(0);
+    clearEnemyBullets();
+    clearEnemies();
 }
 
 void resetEnemyCounters() {

@@ -49,5 +49,7 @@ void blastEnemies(int bx, int by);
 void defeatEnemy(int i, int magical);
 // Once per play frame, after the enemy bullets.
 void runBossCountdown();
+// A beaten boss's floor: switch change applied, no enemies and no bullets.
+void clearBossFloor(int boss);
 // Resets the enemies' shared counters (animation, the per-floor counters).
 void resetEnemyCounters();

@@ -4,18 +4,20 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/assets.h"
+#include "core/scene.h"
 #include "enemies/enemies.h"
-#include "frame/assets.h"
-#include "frame/program.h"
 #include "platform/platform.h"
-#include "player/effects.h"
-#include "player/player.h"
-#include "player/pools.h"
 #include "world/cells.h"
+#include "world/effects.h"
 #include "world/floor.h"
+#include "world/player.h"
 #include "world/render.h"
 
 int32_t laserFrame = 0, laserTick = 0;
+
+EnemyBullet enemyBullets[kEnemyBulletCapacity];
+int32_t enemyBulletCount = 0;
 
 namespace {
 
@@ -93,7 +95,7 @@ double aimOf(const EnemyRecord& e, int aimMode, int ox, int oy) {
 // One bullet in the first free slot; false when the pool is full.
 bool fireBullet(double x, double y, double direction, double speed, const Design& d, int framesLeft,
                 int damage, int knock, EnemyBullet** made) {
-    const int slot = findFreeSlot(EnemyBulletPool);
+    const int slot = findFreeEnemyBullet();
     if (slot < 0) return false;
     EnemyBullet& b = enemyBullets[slot];
     b.posX = x;
@@ -247,7 +249,7 @@ int bulletHit(int j) {
     int w = (b.cellColumn == 3 || b.cellColumn == 9) ? 0 : cellCodeAt(cx, cy);
 
     // A block-making bullet that has flown 16 frames leaves a block in the cell it came from.
-    if (w > 50 && b.cellColumn == 6 && b.cellRow == 5 && b.framesLeft < 304) {
+    if (isSolidCode(w) && b.cellColumn == 6 && b.cellRow == 5 && b.framesLeft < 304) {
         const int slot = findFreeTimedBlock();
         const int col = static_cast<int>(b.posX + 12 - b.velX) / 32;
         const int row = static_cast<int>(b.posY + 12 - b.velY) / 32;
@@ -276,9 +278,9 @@ int bulletHit(int j) {
     }
 
     int result = 0;
-    if (w == 999 || w > 50) {
+    if (w == 999 || isSolidCode(w)) {
         result = 1;
-        if (findFreeSlot(EffectPool) >= 0) {
+        if (findFreeEffect() >= 0) {
             if (w == 999) {
                 spawnEffect(PlayerHurt, 16, bx - 8, by - 8, 1.0, 0.0);
             } else {
@@ -300,7 +302,7 @@ void bombBlast(int cx, int cy, int damage, int size) {
     const int k = std::clamp(size, 1, 3) - 1;
     const int r = 70 + 25 * k;
     const double scale = 2.0 + 0.5 * k;
-    if (findFreeSlot(EffectPool) >= 0) spawnEffect(BlastEffect, 16, cx, cy, scale, randomEffectAngle());
+    if (findFreeEffect() >= 0) spawnEffect(BlastEffect, 16, cx, cy, scale, randomEffectAngle());
     if (player.life > 0 && player.invulnTimer < 1 && player.px + 20 <= cx + r && cx - r <= player.px + 44 &&
         player.py + 8 + 28 * player.squat <= cy + r && cy - r <= player.py + 54)
         hurtPlayerBy(std::max(damage, 1), 40);
@@ -321,7 +323,7 @@ void chainBullet(int j) {
 void laserBeam(int d, int i) {
     const EnemyRecord& e = EnemyPool[i];
     const int X = e.x, Y = e.y;
-    auto solid = [](int x, int y) { return cellCodeAt(x, y) > 50; };
+    auto solid = [](int x, int y) { return isSolidCode(cellCodeAt(x, y)); };
 
     // Nothing comes out of a trap whose muzzle is walled in.
     static constexpr int kMuzzle[4][2] = {{-8, 8}, {40, 8}, {8, 40}, {8, -8}};
@@ -410,4 +412,15 @@ void cancelBulletsInBlast(int bx, int by) {
         cancelled = true;
     }
     if (cancelled) playSe(se_nodamage);
+}
+
+int findFreeEnemyBullet() {
+    for (int i = 0; i < kEnemyBulletCapacity; ++i)
+        if (!enemyBullets[i].active) return i;
+    return -1;
+}
+
+void clearEnemyBullets() {
+    for (EnemyBullet& b : enemyBullets) b.active = 0;
+    enemyBulletCount = 0;
 }

@@ -3,6 +3,29 @@
 
 #include <cstdint>
 
+constexpr int kEnemyBulletCapacity = 512;
+
+struct EnemyBullet {
+    double posX, posY;
+    double velX, velY, accX, accY;
+    int32_t framesLeft;
+    int32_t damage;
+    int32_t cellColumn, cellRow;
+    double angle;
+    int32_t blastSize;
+    int32_t animFrame, animTick;
+    int32_t knock;
+    int32_t active;
+};
+
+extern EnemyBullet enemyBullets[kEnemyBulletCapacity];
+extern int32_t enemyBulletCount;
+
+// The first free bullet slot, -1 when every slot is busy.
+int findFreeEnemyBullet();
+// Ends every enemy bullet.
+void clearEnemyBullets();
+
 // The shared laser animation, advanced by every enemy update that ran.
 extern int32_t laserFrame, laserTick;
 

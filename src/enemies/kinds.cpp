@@ -1,8 +1,8 @@
 // Enemy kinds, enemy sets and the fixed traps as data, and loading them into the templates.
 #include <cstring>
 
+#include "core/dynstring.h"
 #include "enemies/enemies.h"
-#include "frame/dynstring.h"
 #include "platform/platform.h"
 
 namespace {

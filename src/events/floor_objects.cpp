@@ -1,17 +1,18 @@
 // The floor's switch, key and treasure box: touching, the switch flash, the box sequence.
 #include "events/floor_objects.h"
 
+#include "core/assets.h"
+#include "core/input.h"
+#include "core/scene.h"
 #include "events/item_table.h"
-#include "events/items.h"
 #include "events/message_window.h"
 #include "events/status_bar.h"
-#include "frame/assets.h"
-#include "frame/input.h"
-#include "frame/program.h"
 #include "platform/platform.h"
-#include "player/player.h"
+#include "world/cells.h"
 #include "world/floor.h"
 #include "world/floor_changes.h"
+#include "world/player.h"
+#include "world/progress.h"
 #include "world/render.h"
 
 namespace {
@@ -28,7 +29,7 @@ bool touches(const FloorObject& o) {
 
 bool blocked(const FloorObject& o) {
     if (o.cellX < 0 || o.cellX >= kMapColumns || o.cellY < 0 || o.cellY >= kMapRows) return true;
-    return codeAt(o.cellX, o.cellY) > 50;
+    return isSolidCode(codeAt(o.cellX, o.cellY));
 }
 
 void takeSwitch(FloorObject& o) {
@@ -44,13 +45,13 @@ void takeSwitch(FloorObject& o) {
     platform::captureScreen(0, 0, W, H, fadeFrom);
     pendingFade = 2;
     fadeHold = 1;
-    floorProgress[floorIndex][0] = 1;
+    floorProgress[floorIndex][SwitchSlot] = 1;
 }
 
 void takeKey(FloorObject& o) {
     if (progress.keyCount < 99) ++progress.keyCount;
     o.present = 0;
-    floorProgress[floorIndex][1] = 1;
+    floorProgress[floorIndex][KeySlot] = 1;
     playSe(se_keyget);
 }
 
@@ -116,7 +117,7 @@ void openBox(FloorObject& o) {
     closeMessageWindow(SmallWindow);
     o.present = 0;
     --progress.keyCount;
-    floorProgress[floorIndex][2] = 1;
+    floorProgress[floorIndex][BoxSlot] = 1;
     holdActionButtons();
 }
 

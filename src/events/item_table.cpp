@@ -1,8 +1,8 @@
 // The item table: texts and effects of everything a box can hold.
 #include "events/item_table.h"
 
-#include "events/items.h"
 #include "world/floor_changes.h"
+#include "world/progress.h"
 #include "world/render.h"
 
 namespace {

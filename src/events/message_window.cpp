@@ -1,9 +1,9 @@
 // The message window's opening and closing animations, shadowed text, and the dialogue wait.
 #include "events/message_window.h"
 
-#include "frame/assets.h"
-#include "frame/input.h"
-#include "frame/program.h"
+#include "core/assets.h"
+#include "core/input.h"
+#include "core/scene.h"
 #include "platform/platform.h"
 
 namespace {

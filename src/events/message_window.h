@@ -1,7 +1,7 @@
 // The message window that opens over the field, and text with a black shadow.
 #pragma once
 
-#include "frame/dynstring.h"
+#include "core/dynstring.h"
 
 enum MessageWindowKind : int { LargeWindow = 0, SmallWindow = 1, QuestionWindow = 2 };
 

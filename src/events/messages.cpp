@@ -3,13 +3,13 @@
 
 #include <string>
 
+#include "core/dynstring.h"
+#include "core/input.h"
+#include "core/scene.h"
 #include "events/message_window.h"
-#include "frame/dynstring.h"
-#include "frame/input.h"
 #include "platform/platform.h"
-#include "player/player.h"
 #include "world/floor.h"
-#include "world/play.h"
+#include "world/player.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Message signs: the text file of the player's cell in the large window.
 #pragma once
 
-#include "frame/dynstring.h"
+#include "core/dynstring.h"
 
 // Shows the sign of the player's cell, when its file exists, until Decide or Cancel.
 void showMessageFile();

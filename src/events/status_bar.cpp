@@ -1,11 +1,11 @@
 // The status bar: shot, MP gauge, keys, coins, time, the floor's finds, number and marks.
 #include "events/status_bar.h"
 
-#include "events/items.h"
-#include "frame/assets.h"
-#include "frame/dynstring.h"
+#include "core/assets.h"
+#include "core/dynstring.h"
 #include "platform/platform.h"
 #include "world/floor.h"
+#include "world/progress.h"
 
 int32_t statusBarTopOnly = 0;
 
@@ -86,9 +86,9 @@ void drawStatusBar() {
 
     if (statusBarTopOnly == 0) {
         const bool onFloor = floorIndex >= 0 && floorIndex < kFloorCount;
-        if (onFloor && floorProgress[floorIndex][1] == 1) platform::drawImage(8, 454, st_status4[1], true);
-        if (onFloor && floorProgress[floorIndex][2] == 1) platform::drawImage(28, 454, st_status4[3], true);
-        if (onFloor && floorProgress[floorIndex][0] == 1) platform::drawImage(48, 454, st_status4[4], true);
+        if (onFloor && floorProgress[floorIndex][KeySlot] == 1) platform::drawImage(8, 454, st_status4[1], true);
+        if (onFloor && floorProgress[floorIndex][BoxSlot] == 1) platform::drawImage(28, 454, st_status4[3], true);
+        if (onFloor && floorProgress[floorIndex][SwitchSlot] == 1) platform::drawImage(48, 454, st_status4[4], true);
         drawNumber(FloorNumber, 0, 0, 0);
         const bool jumpMark = floorAttrs[WeakJump] == 1;
         if (jumpMark) platform::drawImage(558, 459, st_font_jump, true);

@@ -1,10 +1,10 @@
 // State shared by the pause menu and the shop: the menu cursor and the yes/no question.
 #include "menus/menus.h"
 
+#include "core/assets.h"
+#include "core/input.h"
+#include "core/scene.h"
 #include "events/message_window.h"
-#include "frame/assets.h"
-#include "frame/input.h"
-#include "frame/program.h"
 #include "platform/platform.h"
 
 int32_t shopSoldOut[kShopItemCount];

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "frame/dynstring.h"
+#include "core/dynstring.h"
 
 constexpr int kShopItemCount = 32;
 // Flag n is 1 once goods with sold-out index n were bought, in any shop; saved with the game.

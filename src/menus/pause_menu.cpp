@@ -3,16 +3,15 @@
 #include <algorithm>
 #include <string>
 
-#include "events/items.h"
+#include "core/assets.h"
+#include "core/input.h"
+#include "core/scene.h"
 #include "events/message_window.h"
 #include "events/status_bar.h"
-#include "frame/assets.h"
-#include "frame/input.h"
-#include "frame/program.h"
 #include "menus/menus.h"
 #include "platform/platform.h"
 #include "world/floor.h"
-#include "world/play.h"
+#include "world/progress.h"
 
 namespace {
 
@@ -43,7 +42,7 @@ bool hasFlag(int flag) { return progress.abilityFlags[flag] == 1; }
 int mapIcon(int f) {
     int cell = 0;
     if (floorVisited[f] == 1) cell = 1;
-    if (floorProgress[f][1] == 1 && floorProgress[f][2] == 1) cell = 2;
+    if (floorProgress[f][KeySlot] == 1 && floorProgress[f][BoxSlot] == 1) cell = 2;
     if (boxContent[f] == CheckFlag) cell = 3;
     return cell;
 }
@@ -141,9 +140,9 @@ void describeFloor(int f) {
         drawShadowText(406, 393, DynString("決定ボタンで"), Yellow);
         drawShadowText(384, 416, DynString("このフロアに移動"), Yellow);
     }
-    if (floorProgress[f][1] == 1) platform::drawImage(40, 415, icon(KeyObject), true);
-    if (floorProgress[f][2] == 1) platform::drawImage(76, 415, icon(boxContent[f]), true);
-    if (floorProgress[f][0] == 1) platform::drawImage(112, 415, icon(SwitchObject), true);
+    if (floorProgress[f][KeySlot] == 1) platform::drawImage(40, 415, icon(KeyObject), true);
+    if (floorProgress[f][BoxSlot] == 1) platform::drawImage(76, 415, icon(boxContent[f]), true);
+    if (floorProgress[f][SwitchSlot] == 1) platform::drawImage(112, 415, icon(SwitchObject), true);
 
     int32_t exits[kDoorCount];
     std::copy(doorLinks[f], doorLinks[f] + kDoorCount, exits);

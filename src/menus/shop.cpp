@@ -2,18 +2,17 @@
 #include <iterator>
 #include <string>
 
-#include "events/items.h"
+#include "core/assets.h"
+#include "core/input.h"
+#include "core/scene.h"
 #include "events/message_window.h"
 #include "events/status_bar.h"
-#include "frame/assets.h"
-#include "frame/input.h"
-#include "frame/program.h"
 #include "menus/menus.h"
 #include "platform/platform.h"
 #include "world/floor.h"
 #include "world/floor_changes.h"
 #include "world/map_file.h"
-#include "world/play.h"
+#include "world/progress.h"
 #include "world/render.h"
 
 int32_t shopKind[kShopSlots], shopSoldOutIndex[kShopSlots], shopPrice[kShopSlots];

@@ -1,11 +1,10 @@
 // Play statistics: the play time text and the six lines of the score page.
 #include "menus/statistics.h"
 
-#include "events/items.h"
 #include "events/message_window.h"
-#include "frame/save.h"
 #include "platform/platform.h"
 #include "world/floor.h"
+#include "world/progress.h"
 
 DynString playTimeText;
 
@@ -29,8 +28,8 @@ DynString statisticsLine(int line) {
     int items = 0, keys = 0, boxes = 0;
     for (int i = 0; i <= AirDash; ++i) items += progress.abilityFlags[i] == 1;
     for (int f = 0; f < kFloorCount; ++f) {
-        keys += floorProgress[f][1] == 1;
-        boxes += floorProgress[f][2] == 1;
+        keys += floorProgress[f][KeySlot] == 1;
+        boxes += floorProgress[f][BoxSlot] == 1;
     }
     switch (line) {
     case 0: return playTimeText;

@@ -1,7 +1,7 @@
 // Play statistics for the score page: play time, game overs, MP, items, keys, boxes.
 #pragma once
 
-#include "frame/dynstring.h"
+#include "core/dynstring.h"
 
 extern DynString playTimeText;
 

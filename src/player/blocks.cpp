@@ -1,17 +1,17 @@
 // Blocks made, moved and broken by shots, and the Blaze blast.
 #include "player/blocks.h"
 
+#include "core/assets.h"
 #include "enemies/behaviour.h"
 #include "enemies/bullets.h"
-#include "events/items.h"
-#include "frame/assets.h"
 #include "platform/platform.h"
-#include "player/effects.h"
-#include "player/player.h"
 #include "player/pools.h"
 #include "player/shots.h"
 #include "world/cells.h"
+#include "world/effects.h"
 #include "world/floor.h"
+#include "world/player.h"
+#include "world/progress.h"
 
 namespace {
 
@@ -112,7 +112,7 @@ void createBlock(int i, int cx, int cy, int col, int row) {
 void workMagicBlock(int code, int col, int row, int cx, int cy) {
     if (code == WarpBlockCell) {
         // Two free cells above the block: the player lands standing on it.
-        if (cellCodeAt(cx, cy - 32) >= 51 || cellCodeAt(cx, cy - 64) >= 51) return;
+        if (isSolidCode(cellCodeAt(cx, cy - 32)) || isSolidCode(cellCodeAt(cx, cy - 64))) return;
         spawnBurst(2, player.px + 32, player.py + 32);
         player.px = 32 * col - 16;
         player.py = 32 * (row - 2);
@@ -200,7 +200,7 @@ void breakWall(int code, int col, int row) {
 }
 
 void blast(int cx, int cy) {
-    if (findFreeSlot(EffectPool) >= 0) spawnEffect(BlastEffect, 16, cx, cy, 2.0, randomEffectAngle());
+    if (findFreeEffect() >= 0) spawnEffect(BlastEffect, 16, cx, cy, 2.0, randomEffectAngle());
     blastEnemies(cx, cy);
     bool broke = false;
     for (int dx : kBlastPoints)
@@ -210,7 +210,7 @@ void blast(int cx, int cy) {
             if (code < kFirstBreakableWall || code > kLastBreakableWall || !owns(BreakPower)) continue;
             const int col = x / 32, row = y / 32;
             breakWall(code, col, row);
-            if (findFreeSlot(EffectPool) >= 0)
+            if (findFreeEffect() >= 0)
                 spawnEffect(WallBroken, 16, centre(col), centre(row), 1.0, randomEffectAngle());
             broke = true;
         }

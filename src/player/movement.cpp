@@ -3,21 +3,20 @@
 
 #include <cmath>
 
-#include "events/items.h"
-#include "frame/assets.h"
-#include "frame/floor_change.h"
-#include "frame/input.h"
-#include "frame/save.h"
+#include "core/assets.h"
+#include "core/input.h"
+#include "core/scene.h"
 #include "platform/platform.h"
-#include "player/effects.h"
-#include "player/player.h"
 #include "player/shots.h"
 #include "world/cells.h"
+#include "world/effects.h"
 #include "world/floor.h"
-#include "world/play.h"
+#include "world/player.h"
+#include "world/progress.h"
 #include "world/render.h"
 
 int32_t gameOverCounter = 0;
+int32_t retryRequested = 0;
 
 namespace {
 
@@ -433,7 +432,7 @@ void updateGameOver() {
             player.life = 1;
             progress.mp = 0;
             player.dead = 0;
-            changeFloor(startPoint, 1, 0);
+            retryRequested = 1;
         }
     }
 }

@@ -14,5 +14,9 @@ void updateGameOver();
 // The per-floor reset every floor entry makes: life 1, no MP, standing still.
 void resetPlayerForFloor();
 
+// Set by the game-over picture when the player retries: the play frame enters the floor again
+// at its entry point once this update is over.
+extern int32_t retryRequested;
+
 // Frames since death, for the game-over picture.
 extern int32_t gameOverCounter;

@@ -5,9 +5,7 @@
 #include "world/cells.h"
 
 PlayerShot playerShots[kPlayerShotCapacity];
-EnemyBullet enemyBullets[kEnemyBulletCapacity];
-Effect effects[kEffectCapacity];
-int32_t playerShotCount = 0, enemyBulletCount = 0, effectCount = 0;
+int32_t playerShotCount = 0;
 
 namespace {
 
@@ -35,8 +33,8 @@ void clearActive(T (&slots)[N], int32_t& count) {
 int findFreeSlot(int pool) {
     switch (pool) {
     case PlayerShotPool: return firstInactive(playerShots);
-    case EnemyBulletPool: return firstInactive(enemyBullets);
-    case EffectPool: return firstInactive(effects);
+    case EnemyBulletPool: return findFreeEnemyBullet();
+    case EffectPool: return findFreeEffect();
     case EnemySlotPool:
         for (int i = 0; i < kEnemyCapacity; ++i)
             if (EnemyPool[i].life == 0) return i;
@@ -44,11 +42,6 @@ int findFreeSlot(int pool) {
     case TimedBlockPool: return findFreeTimedBlock();
     default: return -1;
     }
-}
-
-void clearEnemyBullets() {
-    for (EnemyBullet& b : enemyBullets) b.active = 0;
-    enemyBulletCount = 0;
 }
 
 void clearFloorPools() {

@@ -1,11 +1,13 @@
-// The fixed object pools: player shots, enemy bullets and effects, and the one allocation rule.
+// The fixed object pools: the player's shots here, the enemy bullets and the effects with their
+// owners, and the one allocation rule over all of them.
 #pragma once
 
 #include <cstdint>
 
+#include "enemies/bullets.h"
+#include "world/effects.h"
+
 constexpr int kPlayerShotCapacity = 64;
-constexpr int kEnemyBulletCapacity = 512;
-constexpr int kEffectCapacity = 256;
 
 enum PoolId : int32_t { PlayerShotPool = 0, EnemyBulletPool = 1, EffectPool = 2, EnemySlotPool = 3,
                         TimedBlockPool = 5 };
@@ -24,38 +26,12 @@ struct PlayerShot {
     int32_t active;
 };
 
-struct EnemyBullet {
-    double posX, posY;
-    double velX, velY, accX, accY;
-    int32_t framesLeft;
-    int32_t damage;
-    int32_t cellColumn, cellRow;
-    double angle;
-    int32_t blastSize;
-    int32_t animFrame, animTick;
-    int32_t knock;
-    int32_t active;
-};
-
-struct Effect {
-    double x, y;          // world position (kinds 0..2: x relative to the player)
-    int32_t kind;
-    int32_t frame, duration;
-    int32_t param;
-    double angle, scale;
-    int32_t active;
-};
-
 extern PlayerShot playerShots[kPlayerShotCapacity];
-extern EnemyBullet enemyBullets[kEnemyBulletCapacity];
-extern Effect effects[kEffectCapacity];
-extern int32_t playerShotCount, enemyBulletCount, effectCount;
+extern int32_t playerShotCount;
 
 // The first free slot of a pool, -1 when every slot is busy or the pool is unknown.
 int findFreeSlot(int pool);
 // Marks every pooled object inactive.
 void clearPools();
-// Ends every enemy bullet.
-void clearEnemyBullets();
 // Ends every player shot, enemy bullet and effect (leaving a floor).
 void clearFloorPools();

@@ -3,17 +3,17 @@
 
 #include <cmath>
 
+#include "core/input.h"
+#include "core/scene.h"
 #include "enemies/behaviour.h"
 #include "enemies/bullets.h"
-#include "events/items.h"
-#include "frame/input.h"
-#include "frame/program.h"
 #include "platform/platform.h"
 #include "player/blocks.h"
-#include "player/effects.h"
-#include "player/player.h"
 #include "player/pools.h"
 #include "world/cells.h"
+#include "world/effects.h"
+#include "world/player.h"
+#include "world/progress.h"
 #include "world/render.h"
 
 const ShotKind kShotKinds[ShotTypeCount] = {
@@ -84,7 +84,7 @@ void drawShot(const PlayerShot& s) {
 
 void startImpact(int result, const PlayerShot& s) {
     const Impact& im = kImpacts[result];
-    const int slot = findFreeSlot(EffectPool);
+    const int slot = findFreeEffect();
     if (slot < 0) return;
     double x, y;
     if (im.scattered) {
@@ -163,7 +163,7 @@ void changeShot() {
     if (progress.selectedShot != old) {
         spawnEffect(ShotIconFlash, 16, 0, 0, 1.0, 0.0);
         playSe(se_change);
-        if (findFreeSlot(EffectPool) >= 0)
+        if (findFreeEffect() >= 0)
             spawnEffect(BigBurst, 20, player.px + 32, player.py + 34, 1.6, randomEffectAngle());
         playSe(se_change);
     }
@@ -228,7 +228,7 @@ void fireShot(int t) {
     if (progress.infiniteMp == 1) progress.mp = progress.maxMp;
 
     // The muzzle flash follows the player sideways: its x is relative to px.
-    if (findFreeSlot(EffectPool) >= 0) {
+    if (findFreeEffect() >= 0) {
         const double flashAngle = kind.muzzleFollowsShot ? angle : randomEffectAngle();
         const int flash = spawnEffect(ShotFlash0 + t, kShotFlashFrames, mx, player.py + yo - 8, 1.0,
                                       flashAngle);
@@ -289,10 +289,10 @@ int shotHitsWorld(int i) {
             workMagicBlock(code, col, row, cx, cy);
             result = WorkedBlock;
         }
-        if (owns(CreatePower) && code >= 51 && !isMagicBlock(code)) createBlock(i, cx, cy, col, row);
+        if (owns(CreatePower) && isSolidCode(code) && !isMagicBlock(code)) createBlock(i, cx, cy, col, row);
         break;
     case GravityShot:
-        if (owns(ImpactPower) && code >= 51 && code <= 72) pushBlock(code, col, row, s.dir);
+        if (owns(ImpactPower) && isSolidCode(code) && code <= kLastMagicBlock) pushBlock(code, col, row, s.dir);
         break;
     case BlazeShot:
         if (owns(BreakPower) && !owns(BlastPower) && code >= 76 && code <= 89) {
@@ -306,7 +306,7 @@ int shotHitsWorld(int i) {
 
     const int enemy = hitEnemiesWithShot(cx, cy, type, s.damage, s.stun, s.dir);
     if (enemy == HitWall || enemy == DamagedEnemy) result = enemy;
-    if (code > 50 && result == Nothing) result = HitWall;
+    if (isSolidCode(code) && result == Nothing) result = HitWall;
     if (result == Nothing) return 0;
 
     startImpact(result, s);

@@ -3,9 +3,8 @@
 
 #include <cstdint>
 
-#include "frame/assets.h"
-
-enum ShotType : int { BlazeShot = 0, GravityShot = 1, MagicalShot = 2, ShotTypeCount = 3 };
+#include "core/assets.h"
+#include "world/progress.h"
 
 // Travel directions in keypad notation.
 enum ShotDir : int32_t { DirDown = 2, DirLeft = 4, DirRight = 6, DirUp = 8 };

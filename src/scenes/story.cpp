@@ -2,18 +2,18 @@
 // with its timed pages, the score page and the final save.
 #include "scenes/story.h"
 
-#include "events/items.h"
-#include "frame/assets.h"
-#include "frame/dynstring.h"
-#include "frame/floor_change.h"
-#include "frame/input.h"
-#include "frame/program.h"
-#include "frame/save.h"
+#include "core/assets.h"
+#include "core/dynstring.h"
+#include "core/input.h"
+#include "core/scene.h"
+#include "game/floor_change.h"
+#include "game/save.h"
 #include "menus/statistics.h"
-#include "scenes/title.h"
 #include "platform/platform.h"
-#include "player/player.h"
+#include "scenes/title.h"
 #include "world/floor.h"
+#include "world/player.h"
+#include "world/progress.h"
 
 namespace {
 
@@ -74,7 +74,7 @@ void openingFrame() {
         startPoint = 0;
         player.life = player.maxLife;
         progress.mp = 0;
-        changeFloor(0, 1, 0);
+        reloadFloor(0, FloorSave::None);
         holdActionButtons();
     }
     pendingFade = 1;

@@ -2,17 +2,17 @@
 // and starting a game.
 #include "scenes/title.h"
 
+#include "core/assets.h"
+#include "core/dynstring.h"
+#include "core/input.h"
+#include "core/scene.h"
 #include "enemies/enemies.h"
 #include "events/message_window.h"
-#include "frame/assets.h"
-#include "frame/dynstring.h"
-#include "frame/floor_change.h"
-#include "frame/input.h"
-#include "frame/program.h"
-#include "frame/save.h"
-#include "frame/settings_screen.h"
+#include "game/floor_change.h"
+#include "game/save.h"
 #include "platform/platform.h"
 #include "player/pools.h"
+#include "scenes/settings_screen.h"
 #include "scenes/story.h"
 #include "world/floor.h"
 #include "world/render.h"
@@ -185,7 +185,7 @@ void startGame() {
     slotNumber = titleCursor.index + 1;
     if (startChoice == 1 && loadSlot(slotNumber) == 1) {
         floorIndex = toInt(mapName) - 1;
-        changeFloor(startPoint, 1, 0);
+        reloadFloor(startPoint, FloorSave::None);
     } else {
         beginOpening();
     }

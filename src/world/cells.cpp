@@ -1,11 +1,11 @@
 // Cell queries, hidden-cell reveals, the player's probes and timed blocks.
 #include "world/cells.h"
 
-#include "events/items.h"
-#include "frame/assets.h"
-#include "player/effects.h"
-#include "player/player.h"
+#include "core/assets.h"
+#include "world/effects.h"
 #include "world/floor.h"
+#include "world/player.h"
+#include "world/progress.h"
 
 TimedBlock timedBlocks[kTimedBlockCapacity];
 int32_t timedBlockCount = 0;
@@ -22,15 +22,15 @@ struct Reveal {
 
 Reveal revealOf(int32_t code) {
     switch (code) {
-    case 106: return {7, 50, false};
-    case 107: case 108: case 109: case 110: return {92 + (code - 107), 52 + (code - 107), false};
-    case 111: return {30, 63, true};
-    case 112: return {36, 64, false};
-    case 113: return {28, 65, true};
-    case 114: case 115: case 116: return {214, 5 + (code - 114), true};
-    case 117: return {222, 8, false};
-    case 118: return {209, 3, true};
-    case 119: return {217, 8, false};
+    case 106: return {7, OneWayFloor, false};
+    case 107: case 108: case 109: case 110: return {92 + (code - 107), FloorSpikes + (code - 107), false};
+    case 111: return {30, SpringCell, true};
+    case 112: return {36, IceCell, false};
+    case 113: return {28, WarpBlockCell, true};
+    case 114: case 115: case 116: return {214, DoorCell0 + 1 + (code - 114), true};
+    case 117: return {222, PlainBackground, false};
+    case 118: return {209, ShopCell, true};
+    case 119: return {217, PlainBackground, false};
     default: return {0, 0, false};   // 105: an empty cell
     }
 }
@@ -64,9 +64,9 @@ int probeSide(bool right) {
     int blocked = above ? 1 : 0;
     bool anySpikes = false, allHurtable = true;
     for (int32_t c : p) {
-        if (c > 50) blocked = 1;
+        if (isSolidCode(c)) blocked = 1;
         if (c == spikes) anySpikes = true;
-        if (!(c <= 50 || c == spikes)) allHurtable = false;
+        if (!(!isSolidCode(c) || c == spikes)) allHurtable = false;
     }
     bool movingInto = right ? (player.vx > 0 || ridingKind() == 1) : (player.vx < 0 || ridingKind() == 0);
     if (anySpikes && player.invulnTimer < 1 && movingInto && allHurtable)
@@ -83,10 +83,10 @@ int probeSide(bool right) {
 int probeHead() {
     const int xi = static_cast<int>(player.x), yi = static_cast<int>(player.y);
     const int32_t h1 = touchCellAt(xi + 18, yi), h2 = touchCellAt(xi + 44, yi);
-    int blocked = (h1 > 50 || h2 > 50) ? 1 : 0;
+    int blocked = (isSolidCode(h1) || isSolidCode(h2)) ? 1 : 0;
     if ((h1 == CeilingSpikes || h2 == CeilingSpikes) && player.invulnTimer < 1 &&
-        (player.inAir || ridingKind() == 2) && (h1 < 51 || h1 == CeilingSpikes) &&
-        (h2 < 51 || h2 == CeilingSpikes))
+        (player.inAir || ridingKind() == 2) && (!isSolidCode(h1) || h1 == CeilingSpikes) &&
+        (!isSolidCode(h2) || h2 == CeilingSpikes))
         hurtPlayer(player.px, player.py - 32);
     if ((h1 == HeadBlockCell || h2 == HeadBlockCell) && player.inAir == 1 && player.vy < 0) {
         if (findFreeTimedBlock() >= 0) {
@@ -171,7 +171,7 @@ int probeEvent() {
         return 1;
     }
     if (e == CheckCubeCell) {
-        if (startPoint == 4) {
+        if (startPoint == kCheckCubeEntry) {
             player.fieldIcon = 0;
             return 0;
         }
@@ -195,7 +195,7 @@ int32_t cellCodeAt(int x, int y) {
 
 int32_t touchCellAt(int x, int y) {
     int32_t code = cellCodeAt(x, y);
-    if (code < 105 || code > 119) return code;
+    if (code < FirstHiddenCell || code > LastHiddenCell) return code;
     const int col = x / 32, row = y / 32;
     Reveal r = revealOf(code);
     if (r.discovery) playSe(se_discovery);
@@ -221,7 +221,7 @@ int probePlayer(int side) {
     case ProbeFeet: return probeFeet();
     case ProbeMayDrop: {
         const int xi = static_cast<int>(player.x), yi = static_cast<int>(player.y);
-        return cellCodeAt(xi + 18, yi + 64) < 51 && cellCodeAt(xi + 44, yi + 64) < 51 ? 1 : 0;
+        return !isSolidCode(cellCodeAt(xi + 18, yi + 64)) && !isSolidCode(cellCodeAt(xi + 44, yi + 64)) ? 1 : 0;
     }
     case ProbeEvent: return probeEvent();
     default: return 0;

@@ -14,8 +14,14 @@ enum CellCode : int32_t {
     TouchBlockCell = 45, LandingBlockCell = 46, HeadBlockCell = 47, LiftStopper = 49,
     OneWayFloor = 50, WallCell = 51, FloorSpikes = 52, CeilingSpikes = 53,
     SpikesFacingLeft = 54, SpikesFacingRight = 55, CrumblingFloor = 56, SpringCell = 63,
-    IceCell = 64, WarpBlockCell = 65, BlockCell = 120,
+    IceCell = 64, WarpBlockCell = 65, FirstHiddenCell = 105, LastHiddenCell = 119, BlockCell = 120,
 };
+
+// Cell classes. Every code above the one-way floor is solid: it stops the player, enemies,
+// shots and bullets from every side. The codes up to it are passable (the one-way floor and
+// the lift stopper hold only what lands on them).
+constexpr int32_t kLastPassableCode = OneWayFloor;
+constexpr bool isSolidCode(int32_t code) { return code > kLastPassableCode; }
 
 struct TimedBlock {
     int32_t cellX, cellY, timer, active;

@@ -6,15 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "enemies/enemies.h"
-#include "events/items.h"
-#include "frame/assets.h"
+#include "core/assets.h"
 #include "platform/platform.h"
-#include "player/player.h"
-#include "player/pools.h"
 #include "world/cells.h"
 #include "world/floor_changes.h"
 #include "world/map_file.h"
+#include "world/player.h"
+#include "world/progress.h"
 #include "world/render.h"
 
 int32_t tileGrid[kMapColumns * kMapRows];
@@ -56,7 +54,6 @@ void resetFloorLayers() {
     resetFieldAnimations();
     timeLeft = timeTick = 0;
     progress.infiniteMp = 0;
-    clearEnemies();
     for (FloorPickup& p : floorPickups) p.cellX = p.cellY = p.present = 0;
     floorPickupCount = 0;
     for (FloorObject& o : floorObjects) o.present = 0;
@@ -113,7 +110,9 @@ bool readMapBytes(const DynString& path, std::vector<uint8_t>& bytes) {
     return true;
 }
 
-void readFloorMap(const MapData& map, int entry) {
+}  // namespace
+
+void beginFloorMap(const MapData& map, int entry) {
     resetFloorLayers();
     int startX = static_cast<int>(player.x), startY = static_cast<int>(player.y);
     bool started = false;
@@ -147,9 +146,8 @@ void readFloorMap(const MapData& map, int entry) {
     for (int i = 0; i < 8; ++i) floorAttrs[i] = map.attributes[i] == 1 ? 1 : 0;
     for (int d = 0; d < kDoorCount; ++d) warpTargets[d] = {map.doorFloor[d], map.doorEntry[d]};
     timeLeft = map.timeLimit;
-    if (entry == 4) timeLeft -= 30;
+    if (entry == kCheckCubeEntry) timeLeft -= 30;
 
-    // A map without a marker for this entry point keeps the player where they were.
     if (started) {
         player.x = startX;
         player.px = startX;
@@ -159,10 +157,9 @@ void readFloorMap(const MapData& map, int entry) {
     startPoint = entry;
 
     switchResources(storedName(map.tileSheet), storedName(map.background), storedName(map.music));
-    if (map.enemySet != EnemySet) {
-        EnemySet = map.enemySet;
-        loadEnemySet(EnemySet);
-    }
+}
+
+void markFloorEntered() {
     revealHiddenBlocks();
     if (owns(Hourglass)) timeLeft += 10;
 
@@ -174,33 +171,23 @@ void readFloorMap(const MapData& map, int entry) {
         if (code >= 4 && code <= 7 && doorLinks[floorIndex][code - 4] == -1)
             doorLinks[floorIndex][code - 4] = 0;
     }
-    liveEnemyCount = static_cast<int32_t>(map.enemies.size());
-    for (int j = 0; j < liveEnemyCount; ++j) {
-        EnemyRecord& e = EnemyPool[j];
-        e.x = enemyPlacementPixel(map.enemies[j].column);
-        e.y = enemyPlacementPixel(map.enemies[j].row);
-        e.posX = e.x;
-        e.posY = e.y;
-        spawnEnemy(j, map.enemies[j].value);
-    }
+}
+
+void settleFloorObjects() {
     for (int i = 0; i < liftCount; ++i) {
         lifts[i].x *= 32;
         lifts[i].y *= 32;
         lifts[i].visible = 1;
     }
-    if (floorProgress[floorIndex][0]) {
-        floorObjects[0].present = 0;
+    if (floorProgress[floorIndex][SwitchSlot]) {
+        floorObjects[SwitchSlot].present = 0;
         floorSwitchChange(0);
     }
-    if (floorProgress[floorIndex][1]) floorObjects[1].present = 0;
-    if (floorProgress[floorIndex][2]) floorObjects[2].present = 0;
-    for (int k = 0; k < 16; ++k) clearBossFloor(k);
-    if (floorIndex == 99) replicaBarrierClear();
+    if (floorProgress[floorIndex][KeySlot]) floorObjects[KeySlot].present = 0;
+    if (floorProgress[floorIndex][BoxSlot]) floorObjects[BoxSlot].present = 0;
 }
 
-}  // namespace
-
-void clearFloorState() {
+void emptyFloor() {
     resetFloorLayers();
     std::memset(floorAttrs, 0, sizeof floorAttrs);
     std::memset(tileAttr, 0, sizeof tileAttr);
@@ -208,27 +195,23 @@ void clearFloorState() {
     backgroundName.assign("");
 }
 
-void loadFloor(int entryPoint) {
+bool readFloorFile(int entryPoint, MapData& map) {
     DynString path = concat(concat(dataPath("/map/"), mapName), ".map");
     if (!isSafeDataName(mapName.c_str())) {   // a name from a debug file or a save
         std::fprintf(stderr, "milteq: floor %s not loaded: the name leaves the map folder\n", path.c_str());
-        return;
+        return false;
     }
     std::vector<uint8_t> bytes;
-    if (!readMapBytes(path, bytes)) return;
-    MapData map;
+    if (!readMapBytes(path, bytes)) return false;
     std::string error;
     int number = toInt(mapName);
     if (number < 1 || number > kFloorCount) {
         error = "the floor number is outside 1..100";
-    } else if (entryPoint < 0 || entryPoint > 4) {
+    } else if (entryPoint < 0 || entryPoint > kCheckCubeEntry) {
         error = "entry point " + std::to_string(entryPoint) + " is outside 0..4";
     } else if (parseMap(bytes.data(), bytes.size(), map, error)) {
-        readFloorMap(map, entryPoint);
-        clearFloorPools();
-        player.shotCooldown = 0;
-        player.shotPending = 0;
-        return;
+        return true;
     }
     std::fprintf(stderr, "milteq: floor %s not loaded: %s\n", path.c_str(), error.c_str());
+    return false;
 }

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "frame/dynstring.h"
+#include "core/dynstring.h"
 
 constexpr int kMapColumns = 78;
 constexpr int kMapRows = 48;
@@ -29,6 +29,10 @@ extern int32_t backgroundImage;
 extern DynString mapName;        // "001".."100"
 extern int32_t floorIndex;       // floor number - 1
 extern int32_t startPoint;       // entry point 0..4 the floor was entered by
+
+// Entry points: 0..3 arrive by the start marker of that door, 4 at the check cube the player
+// used (with 30 seconds less on the clock).
+constexpr int32_t kCheckCubeEntry = 4;
 extern int32_t timeLeft, timeTick;
 
 struct FloorPickup {
@@ -38,7 +42,9 @@ enum PickupKind : int32_t { SmallMagic = 0, LargeMagic = 1, InfinityStar = 2, Ti
 extern FloorPickup floorPickups[kPickupCapacity];
 extern int32_t floorPickupCount;
 
-// Slot 0 the switch, 1 the key, 2 the treasure box.
+// Which of the floor's objects is which; the same slots hold what each floor gave in
+// floorProgress.
+enum FloorObjectSlot : int32_t { SwitchSlot = 0, KeySlot = 1, BoxSlot = 2, FloorProgressSlots = 3 };
 struct FloorObject {
     int32_t cellX, cellY, kind, present;
 };
@@ -70,9 +76,20 @@ extern int32_t floorHasShop[kFloorCount];
 extern int32_t doorLinks[kFloorCount][kDoorCount];   // -1 unseen, 0 present, n: leads to floor n
 
 void resetFloorProgressTables();
-// Empties the floor's cell layers and object lists.
-void clearFloorState();
+// Empties the floor's cell layers, object lists, tile attributes and sheet names.
+void emptyFloor();
 
-// Loads "map/<mapName>.map" and enters it at the entry point. A missing or unusable file
-// changes nothing (an unusable one says why on standard error).
-void loadFloor(int entryPoint);
+// The steps of entering a floor that belong to the floor itself; the floor load runs them in
+// this order, with the enemies' steps between them.
+struct MapData;
+// Reads "map/<mapName>.map" for the entry point: false, with the reason on standard error when
+// the file is there but unusable, when it cannot be used.
+bool readFloorFile(int entryPoint, MapData& map);
+// The cell layers, cubes, pickups, floor objects, lifts, attributes, doors and time from the
+// map; the player on the entry point's start marker; the floor's tile sheet, background and music.
+void beginFloorMap(const MapData& map, int entry);
+// Hidden blocks the True Eye shows, the Hourglass's time, and the floor marked visited with its
+// shop and doors.
+void markFloorEntered();
+// Lifts placed and shown; the switch, key and box this floor already gave taken away.
+void settleFloorObjects();

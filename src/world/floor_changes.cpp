@@ -3,12 +3,10 @@
 
 #include <cstring>
 
-#include "enemies/enemies.h"
-#include "events/items.h"
-#include "player/effects.h"
-#include "player/pools.h"
 #include "world/cells.h"
+#include "world/effects.h"
 #include "world/floor.h"
+#include "world/progress.h"
 
 namespace {
 
@@ -20,27 +18,26 @@ struct SwitchRule {
 // What each switch code turns into; code -1 marks "no change".
 SwitchRule switchRule(int32_t code) {
     switch (code) {
-    case 9: return {79, 120, 0};
-    case 10: case 91: return {7, 50, 0};
-    case 11: case 97: return {29, 51, 0};
-    case 12: case 96: return {30, 63, 0};
-    case 13: return {36, 64, 0};
-    case 14: case 98: return {28, 65, 0};
+    case 9: return {79, BlockCell, 0};
+    case 10: case 91: return {7, OneWayFloor, 0};
+    case 11: case 97: return {29, WallCell, 0};
+    case 12: case 96: return {30, SpringCell, 0};
+    case 13: return {36, IceCell, 0};
+    case 14: case 98: return {28, WarpBlockCell, 0};
     case 15: case 16: case 17: case 18: return {68 + (code - 15), 57 + (code - 15), 0};
     case 19: case 20: return {76 + (code - 19), 61 + (code - 19), 0};
-    case 21: case 22: case 23: return {214, 5 + (code - 21), 1};
-    case 24: case 102: return {222, 8, 0};
-    case 25: return {209, 3, 1};
-    case 26: case 104: return {217, 8, 0};
+    case 21: case 22: case 23: return {214, DoorCell0 + 1 + (code - 21), 1};
+    case 24: case 102: return {222, PlainBackground, 0};
+    case 25: return {209, ShopCell, 1};
+    case 26: case 104: return {217, PlainBackground, 0};
     case 90: return {0, 0, 0};
-    case 92: case 93: case 94: case 95: return {code, 52 + (code - 92), 0};
-    case 99: case 100: case 101: return {214, 5 + (code - 99), 0};
-    case 103: return {209, 3, 0};
+    case 92: case 93: case 94: case 95: return {code, FloorSpikes + (code - 92), 0};
+    case 99: case 100: case 101: return {214, DoorCell0 + 1 + (code - 99), 0};
+    case 103: return {209, ShopCell, 0};
     default: return {0, -1, 0};
     }
 }
 
-constexpr const char* kBossFloors[7] = {"010", "025", "040", "055", "070", "085", "100"};
 
 }  // namespace
 
@@ -51,7 +48,7 @@ void floorSwitchChange(int withEffects) {
             if (rule.code < 0) continue;
             tileAt(col, row) = rule.tile;
             codeAt(col, row) = rule.code;
-            if (rule.marks && rule.code == 3) floorHasShop[floorIndex] = 1;
+            if (rule.marks && rule.code == ShopCell) floorHasShop[floorIndex] = 1;
             if (rule.marks && rule.code >= 5 && rule.code <= 7 && doorLinks[floorIndex][rule.code - 4] == -1)
                 doorLinks[floorIndex][rule.code - 4] = 0;
             if (withEffects) spawnBurst(0, col * 32 + 16, row * 32 + 16);
@@ -61,18 +58,10 @@ void floorSwitchChange(int withEffects) {
 void revealHiddenBlocks() {
     if (!owns(TrueEye)) return;
     for (int i = 0; i < kMapColumns * kMapRows; ++i)
-        if (codeGrid[i] == 44) {
+        if (codeGrid[i] == HiddenBlockCell) {
             tileGrid[i] = 78;
-            codeGrid[i] = 120;
+            codeGrid[i] = BlockCell;
         }
-}
-
-void clearBossFloor(int boss) {
-    if (boss < 0 || boss > 6 || bossDefeated[boss] == 0) return;
-    if (std::strcmp(mapName.c_str(), kBossFloors[boss]) != 0) return;
-    floorSwitchChange(0);
-    clearEnemyBullets();
-    clearEnemies();
 }
 
 void replicaBarrierClear() {

@@ -6,7 +6,5 @@
 void floorSwitchChange(int withEffects);
 // With the True Eye owned, hidden blocks become visible solid blocks.
 void revealHiddenBlocks();
-// A beaten boss's floor: switch change applied, no enemies and no bullets.
-void clearBossFloor(int boss);
 // On the last floor, opens the barrier row of every replica owned.
 void replicaBarrierClear();

@@ -1,13 +1,13 @@
 // Lifts that move back and forth or blink and carry the player; pickups on the floor.
 #include "world/lifts.h"
 
-#include "events/items.h"
-#include "frame/assets.h"
+#include "core/assets.h"
 #include "platform/platform.h"
-#include "player/effects.h"
-#include "player/player.h"
 #include "world/cells.h"
+#include "world/effects.h"
 #include "world/floor.h"
+#include "world/player.h"
+#include "world/progress.h"
 #include "world/render.h"
 
 namespace {
@@ -109,7 +109,7 @@ void collectPickups() {
               player.py + 8 + 28 * player.squat < Y + 28))
             continue;
         if (p.cellX < 0 || p.cellX >= kMapColumns || p.cellY < 0 || p.cellY >= kMapRows ||
-            codeAt(p.cellX, p.cellY) > 50)
+            isSolidCode(codeAt(p.cellX, p.cellY)))
             return;   // covered by a block: not yet
         const int oldMp = progress.mp;
         switch (p.kind) {

@@ -1,12 +1,13 @@
 // Field rendering: camera, scrolling background, tiles, cubes, pickups and floor objects,
 // and the darkness of dark floors.
+#include "world/cells.h"
 #include "world/render.h"
 
-#include "events/items.h"
-#include "frame/assets.h"
+#include "core/assets.h"
 #include "platform/platform.h"
-#include "player/player.h"
 #include "world/floor.h"
+#include "world/player.h"
+#include "world/progress.h"
 
 int32_t cameraX = 0, cameraY = 0;
 int32_t darknessOverlay = -1;
@@ -37,7 +38,7 @@ bool drawableCell(int col, int row) {
         return false;
     if (col < 0 || col >= kMapColumns || row < 0 || row >= kMapRows) return false;
     int32_t tile = tileAt(col, row);
-    return tile >= 0 && tile < 256 && tileAttr[tile] < 51;
+    return tile >= 0 && tile < 256 && !isSolidCode(tileAttr[tile]);
 }
 
 void drawCellImage(int col, int row, int32_t image) {
@@ -92,7 +93,7 @@ void drawCubes() {
         if (!c.present) continue;
         if (!(c.x < cameraX + 640 && c.x > cameraX - 32 && c.y < cameraY + 480 && c.y > cameraY - 32))
             continue;
-        if (c.kind == 6 && startPoint == 4) continue;   // the check cube, already used
+        if (c.kind == 6 && startPoint == kCheckCubeEntry) continue;   // the check cube, already used
         platform::setBlendMode(platform::BlendAdd, 176);
         platform::drawImage(c.x - cameraX, c.y - cameraY + cubeAnim.bobOffset,
                             cell(chip_cube, 12, c.kind + cubeAnim.frame), true);
@@ -119,7 +120,7 @@ void drawFloorItems() {
         if (o.present == 1 && drawableCell(o.cellX, o.cellY))
             drawCellImage(o.cellX, o.cellY, pat_item[(i == 0 ? 24 : 30) + pickupAnim.frame]);
     }
-    const FloorObject& box = floorObjects[2];
+    const FloorObject& box = floorObjects[BoxSlot];
     if (drawableCell(box.cellX, box.cellY))
         drawCellImage(box.cellX, box.cellY, chip_itembox[box.present == 1 ? 0 : 3]);
     if (++pickupAnim.tick > 5) {

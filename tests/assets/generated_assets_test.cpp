@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "frame/assets.h"
-#include "frame/dynstring.h"
+#include "core/assets.h"
+#include "core/dynstring.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
 

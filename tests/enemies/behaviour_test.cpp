@@ -8,21 +8,22 @@
 #include <string>
 #include <vector>
 
+#include "core/assets.h"
+#include "core/dynstring.h"
+#include "core/scene.h"
 #include "enemies/behaviour.h"
 #include "enemies/bullets.h"
 #include "enemies/enemies.h"
-#include "frame/assets.h"
-#include "frame/dynstring.h"
-#include "frame/program.h"
+#include "game/floor_load.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
-#include "player/effects.h"
-#include "player/player.h"
 #include "player/pools.h"
 #include "player/shots.h"
 #include "support/test_files.h"
 #include "world/cells.h"
+#include "world/effects.h"
 #include "world/floor.h"
+#include "world/player.h"
 #include "world/render.h"
 
 namespace fs = std::filesystem;

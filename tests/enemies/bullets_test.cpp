@@ -7,18 +7,18 @@
 #include <set>
 #include <string>
 
+#include "core/assets.h"
+#include "core/dynstring.h"
+#include "core/scene.h"
 #include "enemies/bullets.h"
 #include "enemies/enemies.h"
-#include "frame/assets.h"
-#include "frame/dynstring.h"
-#include "frame/program.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
-#include "player/effects.h"
-#include "player/player.h"
 #include "player/pools.h"
 #include "world/cells.h"
+#include "world/effects.h"
 #include "world/floor.h"
+#include "world/player.h"
 #include "world/render.h"
 
 namespace {
@@ -29,7 +29,8 @@ class EnemyBullets : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!std::filesystem::exists(std::filesystem::path(MILTEQ_GAME_DIR) / "data/pat_bullet02.png"))
-            GTEST_SKIP() << "no generated pictures in " << MILTEQ_GAME_DIR;
+            FAIL() << "no generated pictures in " << MILTEQ_GAME_DIR
+                   << ": build the game folder first (cmake --build build --target assets)";
         platform::headless::configure({});
         baseDir.assign(MILTEQ_GAME_DIR);
         platform::setBaseFolder(MILTEQ_GAME_DIR);

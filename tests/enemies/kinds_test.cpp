@@ -4,8 +4,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "core/dynstring.h"
 #include "enemies/enemies.h"
-#include "frame/dynstring.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "world/cells.h"
@@ -17,7 +17,8 @@ class EnemyKinds : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!std::filesystem::exists(std::filesystem::path(MILTEQ_GAME_DIR) / "data/enemy_スライム_青.png"))
-            GTEST_SKIP() << "no generated pictures in " << MILTEQ_GAME_DIR;
+            FAIL() << "no generated pictures in " << MILTEQ_GAME_DIR
+                   << ": build the game folder first (cmake --build build --target assets)";
         platform::headless::configure({});
         baseDir.assign(MILTEQ_GAME_DIR);
         platform::setBaseFolder(MILTEQ_GAME_DIR);

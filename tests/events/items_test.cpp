@@ -5,9 +5,9 @@
 #include <string>
 
 #include "events/item_table.h"
-#include "events/items.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
+#include "world/progress.h"
 
 namespace {
 

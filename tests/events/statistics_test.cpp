@@ -1,11 +1,11 @@
 // The score page's statistics lines.
 #include <gtest/gtest.h>
 
-#include "events/items.h"
-#include "frame/save.h"
+#include "game/save.h"
 #include "menus/statistics.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
+#include "world/progress.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
 // The status bar's numbers, gauge and floor marks, and the message window's frame counts.
 #include <gtest/gtest.h>
 
-#include "events/items.h"
+#include "core/assets.h"
+#include "core/input.h"
+#include "core/scene.h"
 #include "events/message_window.h"
 #include "events/status_bar.h"
-#include "frame/assets.h"
-#include "frame/input.h"
-#include "frame/program.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "world/floor.h"
+#include "world/progress.h"
 
 namespace {
 

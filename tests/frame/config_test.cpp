@@ -5,12 +5,12 @@
 #include <fstream>
 #include <sstream>
 
-#include "frame/assets.h"
-#include "frame/config.h"
-#include "frame/dynstring.h"
-#include "frame/input.h"
-#include "frame/profile_file.h"
-#include "frame/program.h"
+#include "core/assets.h"
+#include "core/config.h"
+#include "core/dynstring.h"
+#include "core/input.h"
+#include "core/profile_file.h"
+#include "core/scene.h"
 #include "platform/platform.h"
 
 namespace fs = std::filesystem;

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "frame/dynstring.h"
+#include "core/dynstring.h"
 
 TEST(DynString, DefaultOwns256ZeroBytes) {
     DynString s;

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "frame/game_folders.h"
+#include "core/game_folders.h"
 #include "scenario/world.h"
 #include "support/test_files.h"
 

@@ -7,23 +7,24 @@
 #include <fstream>
 #include <functional>
 
+#include "core/assets.h"
+#include "core/config.h"
+#include "core/dynstring.h"
+#include "core/input.h"
+#include "core/scene.h"
 #include "enemies/enemies.h"
-#include "events/items.h"
 #include "events/status_bar.h"
-#include "frame/assets.h"
-#include "frame/config.h"
-#include "frame/debug_file.h"
-#include "frame/dynstring.h"
-#include "frame/input.h"
-#include "frame/program.h"
-#include "frame/save.h"
-#include "frame/settings_screen.h"
+#include "game/debug_file.h"
+#include "game/floor_load.h"
+#include "game/save.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
-#include "player/player.h"
+#include "scenes/settings_screen.h"
 #include "support/game_folder.h"
 #include "support/test_files.h"
 #include "world/floor.h"
+#include "world/player.h"
+#include "world/progress.h"
 
 namespace fs = std::filesystem;
 

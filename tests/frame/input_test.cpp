@@ -1,10 +1,11 @@
 // Logical buttons, frame pacing, fades and the Escape rule on the headless platform.
 #include <gtest/gtest.h>
 
-#include "frame/input.h"
-#include "frame/program.h"
+#include "core/input.h"
+#include "core/scene.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
+#include "scenes/title.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ protected:
         platform::headless::configure(options);
         ASSERT_EQ(platform::initialise({}), 0);
         setBuiltInBindings();
+        setTitleEntry(enterTitle);   // as the program does at start-up
         decideLatch = cancelLatch = 0;
         frameMark = platform::clockMs();
         fadeFrom = platform::createImage(640, 480);

@@ -3,8 +3,8 @@
 
 #include <filesystem>
 
-#include "frame/assets.h"
-#include "frame/dynstring.h"
+#include "core/assets.h"
+#include "core/dynstring.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "support/test_files.h"

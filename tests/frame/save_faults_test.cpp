@@ -10,20 +10,20 @@
 #include <fstream>
 #include <sstream>
 
-#include "events/items.h"
-#include "frame/assets.h"
-#include "frame/config.h"
-#include "frame/dynstring.h"
-#include "frame/input.h"
-#include "frame/profile_file.h"
-#include "frame/program.h"
-#include "frame/save.h"
+#include "core/assets.h"
+#include "core/config.h"
+#include "core/dynstring.h"
+#include "core/input.h"
+#include "core/profile_file.h"
+#include "core/scene.h"
+#include "game/save.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "scenario/world.h"
 #include "support/game_folder.h"
 #include "support/test_files.h"
 #include "world/floor.h"
+#include "world/progress.h"
 
 namespace fs = std::filesystem;
 

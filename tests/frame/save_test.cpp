@@ -7,16 +7,16 @@
 #include <random>
 #include <sstream>
 
+#include "core/dynstring.h"
 #include "enemies/enemies.h"
-#include "events/items.h"
-#include "frame/dynstring.h"
-#include "frame/save.h"
+#include "game/save.h"
 #include "menus/menus.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "support/game_folder.h"
 #include "support/test_files.h"
 #include "world/floor.h"
+#include "world/progress.h"
 
 namespace fs = std::filesystem;
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "frame/assets.h"
-#include "frame/input.h"
-#include "frame/program.h"
-#include "frame/settings_screen.h"
+#include "core/assets.h"
+#include "core/input.h"
+#include "core/scene.h"
 #include "platform/headless.h"
+#include "scenes/settings_screen.h"
 #include "support/game_folder.h"
 
 namespace {

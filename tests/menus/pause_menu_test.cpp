@@ -5,17 +5,18 @@
 #include <string>
 #include <vector>
 
-#include "events/items.h"
+#include "core/assets.h"
+#include "core/input.h"
+#include "core/scene.h"
 #include "events/status_bar.h"
-#include "frame/assets.h"
-#include "frame/input.h"
-#include "frame/program.h"
-#include "frame/save.h"
+#include "game/floor_load.h"
+#include "game/play.h"
+#include "game/save.h"
 #include "menus/menus.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "world/floor.h"
-#include "world/play.h"
+#include "world/progress.h"
 
 namespace {
 

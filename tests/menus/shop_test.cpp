@@ -6,17 +6,17 @@
 #include <string>
 #include <vector>
 
-#include "events/items.h"
-#include "frame/assets.h"
-#include "frame/input.h"
-#include "frame/program.h"
-#include "frame/save.h"
+#include "core/assets.h"
+#include "core/input.h"
+#include "core/scene.h"
+#include "game/play.h"
+#include "game/save.h"
 #include "menus/menus.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "support/test_files.h"
 #include "world/floor.h"
-#include "world/play.h"
+#include "world/progress.h"
 
 namespace fs = std::filesystem;
 

@@ -6,19 +6,19 @@
 #include <string>
 #include <vector>
 
-#include "events/items.h"
-#include "frame/assets.h"
-#include "frame/dynstring.h"
+#include "core/assets.h"
+#include "core/dynstring.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "player/blocks.h"
-#include "player/effects.h"
-#include "player/player.h"
 #include "player/pools.h"
 #include "player/shots.h"
 #include "support/test_field.h"
 #include "world/cells.h"
+#include "world/effects.h"
 #include "world/floor.h"
+#include "world/player.h"
+#include "world/progress.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 
 #include "platform/headless.h"
 #include "platform/platform.h"
-#include "player/effects.h"
 #include "player/pools.h"
 #include "world/cells.h"
+#include "world/effects.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <filesystem>
 
-#include "frame/dynstring.h"
-#include "frame/save.h"
+#include "core/dynstring.h"
+#include "game/save.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "support/test_files.h"

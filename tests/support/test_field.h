@@ -7,16 +7,17 @@
 #include <filesystem>
 #include <string>
 
-#include "events/items.h"
-#include "frame/assets.h"
-#include "frame/dynstring.h"
+#include "core/assets.h"
+#include "core/dynstring.h"
+#include "game/floor_load.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
-#include "player/player.h"
 #include "player/pools.h"
 #include "support/test_files.h"
 #include "world/cells.h"
 #include "world/floor.h"
+#include "world/player.h"
+#include "world/progress.h"
 
 namespace testfiles {
 

@@ -4,12 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "events/items.h"
+#include "game/floor_load.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
-#include "player/player.h"
 #include "world/cells.h"
 #include "world/floor.h"
+#include "world/player.h"
+#include "world/progress.h"
 
 namespace {
 

@@ -3,19 +3,20 @@
 
 #include <filesystem>
 
-#include "events/items.h"
+#include "core/dynstring.h"
+#include "core/input.h"
+#include "core/scene.h"
 #include "events/messages.h"
-#include "frame/dynstring.h"
-#include "frame/input.h"
-#include "frame/program.h"
+#include "game/floor_load.h"
+#include "game/play.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
-#include "player/player.h"
 #include "player/pools.h"
 #include "support/test_files.h"
 #include "world/floor.h"
 #include "world/lifts.h"
-#include "world/play.h"
+#include "world/player.h"
+#include "world/progress.h"
 
 namespace {
 

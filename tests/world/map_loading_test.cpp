@@ -8,17 +8,18 @@
 #include <string>
 #include <vector>
 
+#include "core/assets.h"
+#include "core/dynstring.h"
 #include "enemies/behaviour.h"
 #include "enemies/enemies.h"
-#include "events/items.h"
-#include "frame/assets.h"
-#include "frame/dynstring.h"
+#include "game/floor_load.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
-#include "player/player.h"
+#include "support/test_files.h"
 #include "world/floor.h"
 #include "world/map_file.h"
-#include "support/test_files.h"
+#include "world/player.h"
+#include "world/progress.h"
 
 namespace fs = std::filesystem;
 
@@ -305,11 +306,20 @@ TEST_F(FloorLoading, RandomDamageNeverBreaksTheLoader) {
         }
         MapData map;
         std::string error;
-        parseMap(reinterpret_cast<const uint8_t*>(b.data()), b.size(), map, error);
+        const bool usable = parseMap(reinterpret_cast<const uint8_t*>(b.data()), b.size(), map, error);
+        // A floor the game already stands on, marked so a load that should change nothing shows.
+        codeAt(0, 0) = 77;
+        floorIndex = 7;
         writeMap("020", b);
-        load("020", rng() % 5);
+        load("020", static_cast<int>(rng() % 5));
+        if (usable) {
+            EXPECT_EQ(floorIndex, 19) << "round " << round;
+            EXPECT_EQ(codeAt(0, 0), map.codes[0]) << "round " << round;
+        } else {
+            EXPECT_EQ(floorIndex, 7) << "round " << round << ": " << error;
+            EXPECT_EQ(codeAt(0, 0), 77) << "round " << round << ": " << error;
+        }
     }
-    SUCCEED();
 }
 
 TEST(MapFile, SafeDataNames) {

@@ -1,12 +1,13 @@
 // Field drawing: camera, background scrolling, tiles, floor items, cubes and darkness.
 #include <gtest/gtest.h>
 
-#include "events/items.h"
-#include "frame/assets.h"
+#include "core/assets.h"
+#include "game/floor_load.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
-#include "player/player.h"
 #include "world/floor.h"
+#include "world/player.h"
+#include "world/progress.h"
 #include "world/render.h"
 
 namespace {

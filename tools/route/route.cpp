@@ -12,14 +12,15 @@
 #include <string>
 #include <vector>
 
+#include "app/program.h"
+#include "core/scene.h"
 #include "enemies/enemies.h"
-#include "events/items.h"
-#include "frame/program.h"
+#include "game/play.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
-#include "player/player.h"
 #include "world/floor.h"
-#include "world/play.h"
+#include "world/player.h"
+#include "world/progress.h"
 
 namespace fs = std::filesystem;
 using platform::headless::InputSample;

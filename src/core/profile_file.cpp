@@ -1,5 +1,5 @@
 // Reading and writing settings-style profile files.
-#include "frame/profile_file.h"
+#include "core/profile_file.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,5 +1,5 @@
 // Reading and writing the settings file.
-#include "frame/config.h"
+#include "core/config.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -8,11 +8,11 @@
 #include <utility>
 #include <vector>
 
-#include "frame/assets.h"
-#include "frame/dynstring.h"
-#include "frame/input.h"
-#include "frame/profile_file.h"
-#include "frame/program.h"
+#include "core/assets.h"
+#include "core/dynstring.h"
+#include "core/input.h"
+#include "core/profile_file.h"
+#include "core/scene.h"
 
 namespace {
 

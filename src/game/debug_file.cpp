@@ -1,13 +1,13 @@
 // The tester's debug file "debug.ini": start on a chosen floor with a chosen player state.
-#include "frame/debug_file.h"
+#include "game/debug_file.h"
 
+#include "core/dynstring.h"
+#include "core/profile_file.h"
+#include "core/scene.h"
 #include "enemies/enemies.h"
-#include "events/items.h"
-#include "frame/dynstring.h"
-#include "frame/profile_file.h"
-#include "frame/program.h"
-#include "player/player.h"
 #include "world/floor.h"
+#include "world/player.h"
+#include "world/progress.h"
 
 namespace {
 

@@ -1,11 +1,13 @@
 // Effects: the burst table, starting effects, and drawing and ageing them.
-#include "player/effects.h"
+#include "world/effects.h"
 
-#include "frame/assets.h"
+#include "core/assets.h"
 #include "platform/platform.h"
-#include "player/player.h"
-#include "player/pools.h"
+#include "world/player.h"
 #include "world/render.h"
+
+Effect effects[kEffectCapacity];
+int32_t effectCount = 0;
 
 namespace {
 
@@ -76,12 +78,18 @@ void drawEffect(const Effect& e) {
 
 }  // namespace
 
+int findFreeEffect() {
+    for (int i = 0; i < kEffectCapacity; ++i)
+        if (!effects[i].active) return i;
+    return -1;
+}
+
 double randomEffectAngle() {
     return platform::randomInt(360) * static_cast<double>(0.017453292f);
 }
 
 int spawnEffect(int kind, int frames, double x, double y, double scale, double angle) {
-    int slot = findFreeSlot(EffectPool);
+    int slot = findFreeEffect();
     if (slot < 0) return -1;
     effects[slot] = {x, y, kind, 0, frames, 1, angle, scale, 1};
     ++effectCount;
@@ -96,7 +104,7 @@ void spawnMpSparkle(int point) {
 void spawnBurst(int kind, int x, int y) {
     if (kind < 0 || kind >= 6) return;
     const Burst& b = kBursts[kind];
-    if (findFreeSlot(EffectPool) < 0) return;
+    if (findFreeEffect() < 0) return;
     spawnEffect(b.kind, b.frames, x, y, b.scale, b.randomAngle ? randomEffectAngle() : 0.0);
 }
 

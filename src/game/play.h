@@ -3,12 +3,8 @@
 
 #include <cstdint>
 
-// The action carried out at the end of this frame.
-enum PendingAction : int32_t {
-    NoAction = 0, ShowMessage = 1, Recover = 2, OpenShopAction = 3, TakeDoor0 = 4, TakeDoor3 = 7,
-    UseCheckCube = 8, ReloadFloor = 9,
-};
-extern int32_t pendingAction;
+#include "core/scene.h"
+
 // Play frames run since start-up (the route tool waits on it).
 extern int32_t playFrameCount;
 

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "frame/dynstring.h"
+#include "core/dynstring.h"
 
 // The value of key in section (names compared without regard to ASCII case), trimmed, with
 // one pair of surrounding quotes removed and cut to 255 bytes of Shift-JIS; fallback when the

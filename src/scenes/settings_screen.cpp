@@ -1,12 +1,12 @@
 // The settings window: opening, editing rows, rebinding by holding a button, saving, closing.
-#include "frame/settings_screen.h"
+#include "scenes/settings_screen.h"
 
+#include "core/assets.h"
+#include "core/config.h"
+#include "core/dynstring.h"
+#include "core/input.h"
+#include "core/scene.h"
 #include "events/message_window.h"
-#include "frame/assets.h"
-#include "frame/config.h"
-#include "frame/dynstring.h"
-#include "frame/input.h"
-#include "frame/program.h"
 #include "platform/platform.h"
 #include "scenes/title.h"
 

@@ -1,40 +1,27 @@
 // Start-up, the main loop with its scene dispatch, and shutdown.
-#include "frame/program.h"
+#include "app/program.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "core/assets.h"
+#include "core/config.h"
+#include "core/dynstring.h"
+#include "core/input.h"
 #include "enemies/enemies.h"
-#include "events/items.h"
-#include "frame/assets.h"
-#include "frame/config.h"
-#include "frame/debug_file.h"
-#include "frame/dynstring.h"
-#include "frame/floor_change.h"
-#include "frame/input.h"
-#include "frame/save.h"
+#include "game/debug_file.h"
+#include "game/floor_change.h"
+#include "game/play.h"
+#include "game/save.h"
 #include "menus/menus.h"
 #include "platform/platform.h"
-#include "player/player.h"
 #include "scenes/story.h"
 #include "scenes/title.h"
-#include "world/play.h"
+#include "world/player.h"
+#include "world/progress.h"
 #include "world/render.h"
-
-int32_t scene = Title;
-int32_t quitRequested = 0;
-int32_t windowMode = 1;
-int32_t noHardwareAcceleration = 0;
-int32_t fadeFrom = -1, fadeTo = -1;
-int32_t spareScreen = -1;
-int32_t menuScreen = -1;
-int32_t pendingFade = 0;
-int32_t fadeHold = 0;
-uint32_t frameMark = 0;
-int32_t slotNumber = 0;
-int32_t spareFlag = 0;
 
 namespace {
 
@@ -78,6 +65,7 @@ void reportGameFolder() {
 
 // Start-up up to the title (or a debug start). Returns -1 when the platform cannot start.
 int startUp(const char* baseFolder, const char* saveFolder) {
+    setTitleEntry(enterTitle);
     baseDir.assign(baseFolder);
     saveDir.assign(saveFolder ? saveFolder : "");
     platform::setBaseFolder(baseDir.c_str());
@@ -119,7 +107,7 @@ int startUp(const char* baseFolder, const char* saveFolder) {
     if (fileExists(dataPath("/debug.ini")) && readDebugFile() == 1) {
         player.life = player.maxLife;
         progress.mp = 0;
-        changeFloor(startPoint, 1, 0);
+        reloadFloor(startPoint, FloorSave::None);
         debugStart = true;
     }
     platform::waitMs(400);
@@ -144,6 +132,8 @@ void runSceneFrame() {
     case Ending: endingFrame(); break;
     default: break;   // an unknown scene shows a black frame
     }
+    if (requestedScene == Ending) enterEnding();
+    requestedScene = kNoSceneRequest;
 }
 
 int runProgram(const char* baseFolder, const char* saveFolder) {

@@ -1,5 +1,5 @@
 // Save slots: the file layout with its checksum, writing, reading, and the new-game state.
-#include "frame/save.h"
+#include "game/save.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -7,25 +7,23 @@
 #include <string>
 #include <vector>
 
+#include "core/assets.h"
+#include "core/input.h"
+#include "core/profile_file.h"
+#include "core/scene.h"
 #include "enemies/behaviour.h"
 #include "enemies/enemies.h"
-#include "events/items.h"
 #include "events/status_bar.h"
-#include "frame/assets.h"
-#include "frame/input.h"
-#include "frame/profile_file.h"
-#include "frame/program.h"
+#include "game/floor_load.h"
+#include "game/play.h"
 #include "menus/menus.h"
 #include "platform/platform.h"
 #include "player/movement.h"
-#include "player/player.h"
 #include "player/pools.h"
 #include "world/floor.h"
-#include "world/play.h"
+#include "world/player.h"
+#include "world/progress.h"
 
-int32_t deathCount = 0;
-uint32_t playTimeMs = 0;
-uint32_t playTimeMark = 0;
 
 namespace {
 
@@ -98,7 +96,7 @@ private:
 
 // Everything a save holds, read into here first and applied only when it checks out.
 struct SavedProgress {
-    int32_t floorProgress[kFloorCount][3];
+    int32_t floorProgress[kFloorCount][FloorProgressSlots];
     int32_t doorLinks[kFloorCount][kDoorCount];
     int32_t floorVisited[kFloorCount], floorHasShop[kFloorCount], boxContent[kFloorCount];
     int32_t shopSoldOut[kShopItemCount], bossDefeated[kBossFlagCount];
@@ -111,7 +109,7 @@ struct SavedProgress {
 std::string encode() {
     SaveWriter w;
     for (int f = 0; f < kFloorCount; ++f) {
-        for (int k = 0; k < 3; ++k) w.flag(floorProgress[f][k]);
+        for (int k = 0; k < FloorProgressSlots; ++k) w.flag(floorProgress[f][k]);
         for (int d = 0; d < kDoorCount; ++d) w.counted(doorLinks[f][d]);
         w.flag(floorVisited[f]);
         w.flag(floorHasShop[f]);
@@ -163,7 +161,7 @@ void holdToUsableValues(SavedProgress& s) {
 bool decode(const std::string& bytes, SavedProgress& s) {
     SaveReader r(bytes);
     for (int f = 0; f < kFloorCount; ++f) {
-        for (int k = 0; k < 3; ++k) s.floorProgress[f][k] = r.flag();
+        for (int k = 0; k < FloorProgressSlots; ++k) s.floorProgress[f][k] = r.flag();
         for (int d = 0; d < kDoorCount; ++d) s.doorLinks[f][d] = r.counted();
         s.floorVisited[f] = r.flag();
         s.floorHasShop[f] = r.flag();

@@ -1,9 +1,8 @@
 // Frame pacing, reading the pad into logical buttons, the Escape rule and screen fades.
-#include "frame/input.h"
+#include "core/input.h"
 
-#include "frame/program.h"
+#include "core/scene.h"
 #include "platform/platform.h"
-#include "scenes/title.h"
 
 InputState input;
 ButtonBindings bindings;
@@ -63,7 +62,7 @@ void readInput() {
 
 int pumpFrame() {
     if (platform::escapeKeyDown()) {
-        if (scene != Title) enterTitle();
+        if (scene != Title) enterTitleScene();
         else quitRequested = 1;
     }
     if (platform::pumpMessages()) {

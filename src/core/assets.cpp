@@ -1,5 +1,5 @@
 // Asset tables loaded at start-up, sound effects, volume and music switching.
-#include "frame/assets.h"
+#include "core/assets.h"
 
 #include <algorithm>
 #include <cstdint>

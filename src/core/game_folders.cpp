@@ -1,5 +1,5 @@
 // Finding the game folder and the save folder for a portable or an installed game.
-#include "frame/game_folders.h"
+#include "core/game_folders.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,5 +1,5 @@
 // DynString operations, number conversions and data paths.
-#include "frame/dynstring.h"
+#include "core/dynstring.h"
 
 #include <cstdlib>
 #include <cstring>

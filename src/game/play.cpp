@@ -1,28 +1,27 @@
 // The gameplay frame, in its fixed order, and the actions the player asks for.
-#include "world/play.h"
+#include "game/play.h"
 
+#include "core/assets.h"
+#include "core/input.h"
+#include "core/scene.h"
 #include "enemies/behaviour.h"
 #include "events/floor_objects.h"
-#include "events/items.h"
 #include "events/messages.h"
 #include "events/status_bar.h"
-#include "frame/assets.h"
-#include "frame/floor_change.h"
-#include "frame/input.h"
-#include "frame/program.h"
+#include "game/floor_change.h"
 #include "menus/menus.h"
 #include "platform/platform.h"
-#include "player/effects.h"
 #include "player/movement.h"
-#include "player/player.h"
 #include "player/pools.h"
 #include "player/shots.h"
 #include "world/cells.h"
+#include "world/effects.h"
 #include "world/lifts.h"
+#include "world/player.h"
+#include "world/progress.h"
 #include "world/render.h"
 
 int32_t playFrameCount = 0;
-int32_t pendingAction = 0;
 
 namespace {
 
@@ -36,9 +35,11 @@ void runPendingAction() {
     case ShowMessage: showMessageFile(); break;
     case Recover: recoverPlayer(); break;
     case OpenShopAction: openShop(); break;
-    case 4: case 5: case 6: case 7: changeFloor(pendingAction - TakeDoor0, 0, 1); break;
+    case TakeDoor0: case TakeDoor0 + 1: case TakeDoor0 + 2: case TakeDoor3:
+        takeDoor(pendingAction - TakeDoor0);
+        break;
     case UseCheckCube: useCheckCube(); break;
-    case ReloadFloor: changeFloor(0, 1, 1); break;
+    case ReloadFloor: reloadFloor(0, FloorSave::Autosave); break;
     default: break;
     }
 }
@@ -64,6 +65,10 @@ void playFrame() {
     updateEffects();
     if (player.dead == 1) {
         updateGameOver();
+        if (retryRequested) {
+            retryRequested = 0;
+            reloadFloor(startPoint, FloorSave::None);
+        }
         return;
     }
     collectPickups();
@@ -96,7 +101,7 @@ void recoverPlayer() {
 
 void useCheckCube() {
     playSe(se_checkcube);
-    startPoint = 4;
+    startPoint = kCheckCubeEntry;
     pendingAction = 0;
     player.fieldIcon = 0;
     player.fieldIconGrow = 0;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/dynstring.h"
+#include "core/dynstring.h"
 
 // ---- image tables: one handle per cell, named after their files ----
 extern int32_t pat_player_RGB[207];

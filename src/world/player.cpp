@@ -1,5 +1,5 @@
 // The player record and its new-game values.
-#include "player/player.h"
+#include "world/player.h"
 
 Player player;
 

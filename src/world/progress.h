@@ -26,6 +26,9 @@ enum AbilityFlag : int32_t {
     WindEmeraldReplica = 14, EarthDiamondReplica = 15, AirDash = 16,
 };
 
+// The three magic shots, in the order of selectedShot and shotLevel.
+enum ShotType : int { BlazeShot = 0, GravityShot = 1, MagicalShot = 2, ShotTypeCount = 3 };
+
 struct PlayerProgress {
     int32_t mp, maxMp;
     int32_t selectedShot;      // 0 blaze, 1 gravity, 2 magical
@@ -38,9 +41,14 @@ struct PlayerProgress {
 extern PlayerProgress progress;
 inline bool owns(AbilityFlag flag) { return progress.abilityFlags[flag] != 0; }
 // Per floor: switch taken, key taken, box opened.
-extern int32_t floorProgress[kFloorCount][3];
+extern int32_t floorProgress[kFloorCount][FloorProgressSlots];
 // Item found in each floor's box, -1 while unopened.
 extern int32_t boxContent[kFloorCount];
+
+// The run's statistics, saved with it: game overs and the play time.
+extern int32_t deathCount;
+extern uint32_t playTimeMs;
+extern uint32_t playTimeMark;   // clock when playTimeMs was last brought up to date
 
 // New-game progress: 16 MP, the blaze shot at level 1, nothing else.
 void resetProgress();

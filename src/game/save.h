@@ -3,13 +3,10 @@
 
 #include <cstdint>
 
-#include "frame/dynstring.h"
+#include "core/dynstring.h"
+#include "world/progress.h"
 
 constexpr int kSaveSlotCount = 3;
-
-extern int32_t deathCount;
-extern uint32_t playTimeMs;
-extern uint32_t playTimeMark;   // clock when playTimeMs was last brought up to date
 
 // Puts every saved field and the per-run state to its new-game value.
 void resetNewGame();

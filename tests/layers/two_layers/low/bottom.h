@@ -1,0 +1,4 @@
+// The lower layer's header.
+#pragma once
+
+#include <cstdint>
