@@ -57,9 +57,6 @@ std::set<int> knownCodes() {
 
 // The floors built so far: 1 to kTopFloor, the workshop's floors under the witch, the witch's hall,
 // the caverns' floors, the butterfly's cavern and the roof.
-constexpr int kTopFloor = 32;
-// The floors built so far: 1 to kTopFloor, the workshop's floors under the witch, the witch's hall,
-// the caverns' floors, the butterfly's cavern and the roof.
 constexpr int kTopFloor = 33;
 bool built(int n) {
     return n <= kTopFloor || (n >= 36 && n <= 38) || (n >= 40 && n <= 47) || n == 55 || n == 100;
