@@ -58,7 +58,7 @@ std::set<int> knownCodes() {
 // The floors built so far: 1 to kTopFloor, the workshop's floors under the witch, the witch's hall,
 // the caverns' floors and the roof.
 constexpr int kTopFloor = 32;
-bool built(int n) { return n <= kTopFloor || n == 36 || n == 37 || (n >= 40 && n <= 46) || n == 100; }
+bool built(int n) { return n <= kTopFloor || n == 36 || n == 37 || (n >= 40 && n <= 47) || n == 100; }
 
 TEST(Tower, EveryFloorIsThereAndPassesTheChecks) {
     std::string sources;
