@@ -504,10 +504,12 @@ int main(int argc, char** argv) {
     platform::headless::configure(options);
 
     int status = 0;
+    bool stoppedEarly = true;   // left the game from inside a frame: nothing of it was shut down
     try {
         runProgram(base.c_str());
         error = "the game ended before the route was done";
         status = 1;
+        stoppedEarly = false;
     } catch (const RouteDone&) {
     } catch (const RouteFailed& f) {
         error = f.message;
@@ -517,10 +519,15 @@ int main(int argc, char** argv) {
         status = 1;
     }
     const long frames = platform::headless::framesPresented();
+    const std::string state = describeState();
+    if (!failShot.empty() && status != 0) platform::headless::writeScreenshot(failShot);
+    if (stoppedEarly) {
+        platform::freeAllImages();
+        platform::shutdown();
+    }
     if (status != 0) {
         std::fprintf(stderr, "milteq-route: %s: %s\n  at frame %ld: %s\n", routePath.c_str(),
-                     error.c_str(), frames, describeState().c_str());
-        if (!failShot.empty()) platform::headless::writeScreenshot(failShot);
+                     error.c_str(), frames, state.c_str());
         fs::remove_all(base);
         return 1;
     }
@@ -531,7 +538,7 @@ int main(int argc, char** argv) {
     for (const std::string& line : rec.floorLog) out << line << "\n";
     out << scriptText(rec.recorded);
     std::printf("%s: %ld frames; %s\n", fs::path(routePath).filename().string().c_str(), frames,
-                describeState().c_str());
+                state.c_str());
     for (const std::string& line : rec.floorLog) std::printf("  %s\n", line.c_str() + 2);
     fs::remove_all(base);
     return out ? 0 : 1;
