@@ -134,10 +134,7 @@ int main(int argc, char** argv) {
             log += std::to_string(play.frame) + " " + play.name + "\n";
         ok = writeText(soundsPath, log) && ok;
     }
-    if (stoppedEarly) {
-        platform::freeAllImages();
-        platform::shutdown();
-    }
+    if (stoppedEarly) platform::shutdown();   // frees the pictures, sounds and music too
     if (!ok) return 1;
     return result == 0 ? 0 : 1;
 }

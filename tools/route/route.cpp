@@ -521,10 +521,7 @@ int main(int argc, char** argv) {
     const long frames = platform::headless::framesPresented();
     const std::string state = describeState();
     if (!failShot.empty() && status != 0) platform::headless::writeScreenshot(failShot);
-    if (stoppedEarly) {
-        platform::freeAllImages();
-        platform::shutdown();
-    }
+    if (stoppedEarly) platform::shutdown();   // frees the pictures, sounds and music too
     if (status != 0) {
         std::fprintf(stderr, "milteq-route: %s: %s\n  at frame %ld: %s\n", routePath.c_str(),
                      error.c_str(), frames, state.c_str());
