@@ -16,7 +16,7 @@ def cond(b): return 'bossx>=%d bossx<=%d bossy>=%d bossy<=%d'%b
 LO,HI=0.29,0.41     # how far along her glide she is when the route looks (frame T+140, give or take)
 for p in WP:
     for n in WP:
-        if n==p or p=='BR' and False: continue
+        if n==p: continue
         for m in WP:
             if m in (n,p): continue
             a=box(p,n,LO,HI); b=box(p,m,LO,HI)
